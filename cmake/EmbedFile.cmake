@@ -1,0 +1,6 @@
+file(READ ${IN} hex HEX)
+string(LENGTH "${hex}" hexlen)
+math(EXPR size "${hexlen} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
+file(WRITE ${OUT} "#include <span>\nnamespace zuvo::embedded {\nstatic const unsigned char data[${size} + 1] = {\n${bytes}0};\nextern const std::span<const unsigned char> ${SYMBOL}{data, ${size}};\n}\n")
