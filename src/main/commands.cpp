@@ -1,0 +1,50 @@
+#include "main/commands.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "main/command_handlers.hpp"
+
+namespace zuvo::app {
+namespace {
+
+// The one list of commands; names are matched exactly, case included.
+constexpr std::array kCommands{
+    Command{"sign_out", Run::Sync, cmd_sign_out},
+    Command{"show_main_window", Run::Sync, cmd_show_main_window},
+    Command{"navigate_main_window", Run::Sync, cmd_navigate_main_window},
+    Command{"request_auth_session", Run::Sync, cmd_request_auth_session},
+    Command{"sync_brand_selection", Run::Sync, cmd_sync_brand_selection},
+    Command{"update_app_menu_state", Run::Sync, cmd_update_app_menu_state},
+    Command{"toggle_launch_at_login", Run::Sync, cmd_toggle_launch_at_login},
+    Command{"check_for_updates", Run::Async, cmd_check_for_updates},
+    Command{"install_update", Run::Async, cmd_install_update},
+    Command{"copy_text_to_clipboard", Run::Async, cmd_copy_text_to_clipboard},
+    Command{"copy_image_to_clipboard", Run::Async, cmd_copy_image_to_clipboard},
+    Command{"copy_svg_logo_to_clipboard", Run::Async, cmd_copy_svg_logo_to_clipboard},
+    Command{"copy_svg_as_png_to_clipboard", Run::Async, cmd_copy_svg_as_png_to_clipboard},
+};
+
+}  // namespace
+
+std::span<const Command> command_table() { return kCommands; }
+
+const Command* find_command(std::string_view name) {
+  auto it = std::ranges::find(kCommands, name, &Command::name);
+  return it == kCommands.end() ? nullptr : &*it;
+}
+
+bool dispatch(App& app, runtime::Invoke& call) {
+  const Command* command = find_command(call.request.command);
+  if (!command) return false;
+  if (command->run == Run::Sync) {
+    call.responder.answer(command->fn(app, call.request.args));
+    return true;
+  }
+  app.spawn([&app, fn = command->fn, args = std::move(call.request.args), responder = call.responder] {
+    responder.answer(fn(app, args));
+  });
+  return true;
+}
+
+}  // namespace zuvo::app

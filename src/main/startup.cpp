@@ -1,0 +1,83 @@
+#include "main/startup.hpp"
+
+#include <span>
+
+#include "main/commands.hpp"
+#include "main/handlers.hpp"
+#include "menu/menus.hpp"
+#include "runtime/fatal.hpp"
+#include "runtime/plugins/deep_link.hpp"
+#include "runtime/plugins/launch_at_login.hpp"
+#include "runtime/plugins/shell.hpp"
+#include "runtime/plugins/store.hpp"
+#include "runtime/plugins/updater.hpp"
+
+namespace zuvo::embedded {
+extern const std::span<const unsigned char> kAppJson;
+extern const std::span<const unsigned char> kCapabilitiesJson;
+extern const std::span<const unsigned char> kWindowIconPng;
+extern const std::span<const unsigned char> kTrayIconPng;
+}  // namespace zuvo::embedded
+
+namespace zuvo::app {
+
+static std::string_view as_text(std::span<const unsigned char> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+runtime::ContextSources embedded_context() {
+  return {as_text(embedded::kAppJson), as_text(embedded::kCapabilitiesJson), embedded::kWindowIconPng};
+}
+
+runtime::Builder make_builder() {
+  runtime::Builder builder;
+  builder.plugin(std::make_unique<runtime::ShellPlugin>())
+      .plugin(std::make_unique<runtime::DeepLinkPlugin>())
+      .plugin(std::make_unique<runtime::StorePlugin>())
+      .plugin(std::make_unique<runtime::UpdaterPlugin>())
+      .plugin(std::make_unique<runtime::LaunchAtLoginPlugin>())
+      .setup(setup)
+      .on_menu_event(handle_app_menu_event)
+      .invoke_handler(dispatch);
+  return builder;
+}
+
+Status setup(App& app) {
+  // The Dock icon and the menu bar stay whatever the windows do; a failure here changes nothing
+  // the user relies on, so it does not stop start-up.
+  (void)app.set_activation_policy(runtime::ActivationPolicy::Regular);
+
+  auto menu_bar = menu::build_app_menu(app);
+  if (!menu_bar) return fail(menu_bar.error());
+  if (auto st = app.set_menu(*menu_bar); !st) return st;
+
+  auto tray_menu = menu::build_tray_menu(app);
+  if (!tray_menu) return fail(tray_menu.error());
+
+  auto icon = runtime::decode_png(embedded::kTrayIconPng);
+  if (!icon) runtime::fatal(std::string(kTrayDecodeFailed) + ": " + icon.error());
+
+  runtime::TrayOptions tray;
+  tray.id = kTrayId;
+  tray.icon = std::move(*icon);
+  tray.icon_as_template = true;
+  tray.menu = std::move(*tray_menu);
+  tray.show_menu_on_left_click = false;
+  tray.on_menu_event = handle_tray_menu_event;
+  tray.on_tray_icon_event = handle_tray_icon_event;
+  if (auto created = app.create_tray(std::move(tray)); !created) return fail(created.error());
+
+  if (auto main = app.window("main"))
+    main->on_window_event([main = *main](runtime::WindowEvent& event) { handle_main_window_event(main, event); });
+
+  if (auto* deep_link = app.plugin<runtime::DeepLinkPlugin>())
+    deep_link->on_open_url([&app](const Json& urls) { handle_deep_link(app, urls); });
+  return {};
+}
+
+int run(runtime::Backend& backend) {
+  auto context = runtime::build_context_or_exit(embedded_context());
+  return make_builder().run(std::move(context), backend);
+}
+
+}  // namespace zuvo::app

@@ -1,0 +1,50 @@
+#include "runtime/app.hpp"
+
+#include "runtime/runtime.hpp"
+
+namespace zuvo::runtime {
+
+const Context& App::context() const { return runtime_->context(); }
+const AppConfig& App::config() const { return runtime_->context().config; }
+
+std::optional<Window> App::window(std::string_view label) const {
+  if (!runtime_->backend().has_window(label)) return std::nullopt;
+  return Window(*runtime_, std::string(label));
+}
+
+Status App::emit(std::string_view event, Json payload) const { return runtime_->emit(event, std::move(payload)); }
+Status App::emit_to(std::string_view window, std::string_view event, Json payload) const {
+  return runtime_->emit(event, std::move(payload), std::string(window));
+}
+std::uint64_t App::listen(std::string_view event, std::function<void(const Json&)> handler) const {
+  return runtime_->events().listen_native(event, std::move(handler));
+}
+void App::unlisten(std::uint64_t id) const { runtime_->events().unlisten_native(id); }
+
+Menus App::menus() const { return Menus(runtime_->backend()); }
+std::optional<Menu> App::menu() const { return runtime_->app_menu(); }
+Status App::set_menu(const Menu& menu) const { return runtime_->set_app_menu(menu); }
+void App::on_menu_event(MenuEventHandler handler) const { runtime_->add_menu_listener(std::move(handler)); }
+
+std::optional<Tray> App::tray(std::string_view id) const {
+  if (!runtime_->has_tray(id)) return std::nullopt;
+  return Tray(*runtime_, std::string(id));
+}
+Result<Tray> App::create_tray(TrayOptions options) const { return runtime_->create_tray(std::move(options)); }
+
+Status App::set_activation_policy(ActivationPolicy policy) const {
+  return runtime_->backend().set_activation_policy(policy);
+}
+
+void App::run_on_main(std::function<void()> task) const { runtime_->backend().post_to_main(std::move(task)); }
+void App::spawn(std::function<void()> task) const { runtime_->tasks().spawn(std::move(task)); }
+void App::exit(int code) const { runtime_->backend().exit(code); }
+void App::restart() const { runtime_->backend().restart(); }
+
+std::vector<Plugin*> App::plugins() const {
+  std::vector<Plugin*> out;
+  for (const auto& p : runtime_->plugins()) out.push_back(p.get());
+  return out;
+}
+
+}  // namespace zuvo::runtime

@@ -1,0 +1,58 @@
+#pragma once
+// What a platform backend provides. The portable core decides; the backend draws, delivers and
+// reports. Every method is called on the UI thread unless it says otherwise.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "runtime/json.hpp"
+#include "runtime/menu.hpp"
+#include "runtime/result.hpp"
+#include "runtime/tray.hpp"
+#include "runtime/window.hpp"
+
+namespace zuvo::runtime {
+
+class Runtime;
+
+enum class ActivationPolicy { Regular, Accessory, Prohibited };
+
+class Backend : public MenuHooks {
+ public:
+  ~Backend() override = default;
+
+  // Creates the configured windows, calls runtime.ready() once, then runs the event loop until
+  // exit() and answers the exit status.
+  virtual int run(Runtime& runtime) = 0;
+
+  virtual bool has_window(std::string_view label) = 0;
+  virtual Status show_window(std::string_view label) = 0;
+  virtual Status hide_window(std::string_view label) = 0;
+  virtual Status focus_window(std::string_view label) = 0;
+  virtual Result<bool> is_window_visible(std::string_view label) = 0;
+  virtual Result<double> window_scale_factor(std::string_view label) = 0;
+  virtual Status set_window_position(std::string_view label, int x, int y) = 0;
+
+  // Asked once for every emitted event before any delivery; an error is the emit's error.
+  virtual Status on_emit(std::string_view /*event*/, const Json& /*payload*/, const std::string* /*only_window*/) {
+    return {};
+  }
+  // Hands an event to one page that listens for it.
+  virtual Status deliver_event(std::string_view webview_label, std::string_view event, const Json& payload) = 0;
+
+  virtual Status set_app_menu(const Menu& menu) = 0;
+  virtual Status create_tray(const TrayState& tray) = 0;
+  virtual Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) = 0;
+  virtual Status set_activation_policy(ActivationPolicy policy) = 0;
+
+  // Opens an address in the system's default handler (already checked by the caller).
+  virtual Status open_external(std::string_view url) = 0;
+
+  // Any thread.
+  virtual void post_to_main(std::function<void()> task) = 0;
+  virtual bool on_main_thread() const = 0;
+  virtual void exit(int code) = 0;
+  virtual void restart() = 0;
+};
+
+}  // namespace zuvo::runtime

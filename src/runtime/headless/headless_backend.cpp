@@ -1,0 +1,202 @@
+#include "runtime/headless/headless_backend.hpp"
+
+#include <chrono>
+
+#include "runtime/fatal.hpp"
+#include "runtime/runtime.hpp"
+
+namespace zuvo::runtime {
+
+HeadlessBackend::HeadlessBackend() : main_thread_(std::this_thread::get_id()) {}
+
+Status HeadlessBackend::start(Runtime& runtime) {
+  runtime_ = &runtime;
+  for (const auto& w : runtime.context().config.windows) windows[w.label] = WindowState{w.visible, w.visible && w.focus, std::nullopt, 1.0};
+  return runtime.ready();
+}
+
+int HeadlessBackend::run(Runtime& runtime) {
+  if (auto st = start(runtime); !st) fatal(st.error());
+  run_pending();
+  return exit_code.value_or(0);
+}
+
+void HeadlessBackend::fail(std::string op, std::string message, int times) {
+  faults_[std::move(op)] = Fault{std::move(message), times};
+}
+
+Status HeadlessBackend::attempt(std::string op) {
+  log.push_back(op);
+  auto it = faults_.find(op);
+  if (it == faults_.end()) return {};
+  std::string message = it->second.message;
+  if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
+  return zuvo::fail(message);
+}
+
+HeadlessBackend::WindowState* HeadlessBackend::find(std::string_view label) {
+  auto it = windows.find(label);
+  return it == windows.end() ? nullptr : &it->second;
+}
+
+bool HeadlessBackend::has_window(std::string_view label) { return find(label) != nullptr; }
+
+Status HeadlessBackend::show_window(std::string_view label) {
+  if (auto st = attempt("show:" + std::string(label)); !st) return st;
+  if (auto* w = find(label)) w->visible = true;
+  return {};
+}
+
+Status HeadlessBackend::hide_window(std::string_view label) {
+  if (auto st = attempt("hide:" + std::string(label)); !st) return st;
+  if (auto* w = find(label)) w->visible = w->focused = false;
+  return {};
+}
+
+Status HeadlessBackend::focus_window(std::string_view label) {
+  if (auto st = attempt("focus:" + std::string(label)); !st) return st;
+  for (auto& [name, w] : windows) w.focused = name == label;
+  return {};
+}
+
+Result<bool> HeadlessBackend::is_window_visible(std::string_view label) {
+  if (auto st = attempt("is_visible:" + std::string(label)); !st) return zuvo::fail(st.error());
+  auto* w = find(label);
+  return w && w->visible;
+}
+
+Result<double> HeadlessBackend::window_scale_factor(std::string_view label) {
+  if (auto st = attempt("scale_factor:" + std::string(label)); !st) return zuvo::fail(st.error());
+  auto* w = find(label);
+  return w ? w->scale_factor : 1.0;
+}
+
+Status HeadlessBackend::set_window_position(std::string_view label, int x, int y) {
+  if (auto st = attempt("set_position:" + std::string(label)); !st) return st;
+  if (auto* w = find(label)) w->position = {x, y};
+  return {};
+}
+
+Status HeadlessBackend::on_emit(std::string_view event, const Json& payload, const std::string* only_window) {
+  if (auto st = attempt("emit:" + std::string(event)); !st) return st;
+  emitted.push_back({std::string(event), payload, only_window ? std::optional(*only_window) : std::nullopt});
+  return {};
+}
+
+Status HeadlessBackend::deliver_event(std::string_view webview, std::string_view event, const Json& payload) {
+  delivered.push_back({std::string(webview), std::string(event), payload});
+  return {};
+}
+
+Status HeadlessBackend::menu_operation(const MenuOp& op) {
+  const MenuNode& n = *op.target;
+  std::string subject = n.id;
+  if (subject.empty()) {
+    switch (n.kind) {
+      case MenuKind::Menu: subject = "menu"; break;
+      case MenuKind::Separator: subject = "separator"; break;
+      case MenuKind::Predefined: subject = "predefined:" + std::string(predefined_name(*n.predefined)); break;
+      default: subject = n.text; break;
+    }
+  }
+  const char* verb = "";
+  switch (op.kind) {
+    case MenuOpKind::Create: verb = "menu.create:"; break;
+    case MenuOpKind::SetEnabled: verb = "menu.set_enabled:"; break;
+    case MenuOpKind::SetChecked: verb = "menu.set_checked:"; break;
+    case MenuOpKind::SetText: verb = "menu.set_text:"; break;
+    case MenuOpKind::Append: verb = "menu.append:"; break;
+    case MenuOpKind::Remove: verb = "menu.remove:"; break;
+  }
+  return attempt(verb + subject);
+}
+
+Status HeadlessBackend::set_app_menu(const Menu& menu) {
+  if (auto st = attempt("set_app_menu:menu"); !st) return st;
+  app_menu = menu;
+  return {};
+}
+
+Status HeadlessBackend::create_tray(const TrayState& tray) {
+  if (auto st = attempt("create_tray:" + tray.id); !st) return st;
+  trays[tray.id] = tray;
+  return {};
+}
+
+Status HeadlessBackend::set_tray_menu(std::string_view id, const std::optional<Menu>& menu) {
+  if (auto st = attempt("set_tray_menu:" + std::string(id)); !st) return st;
+  if (auto it = trays.find(id); it != trays.end()) it->second.menu = menu;
+  return {};
+}
+
+Status HeadlessBackend::set_activation_policy(ActivationPolicy policy) {
+  if (auto st = attempt("activation_policy:app"); !st) return st;
+  activation_policy = policy;
+  return {};
+}
+
+Status HeadlessBackend::open_external(std::string_view url) {
+  if (auto st = attempt("open_external:" + std::string(url)); !st) return st;
+  opened_externally.emplace_back(url);
+  return {};
+}
+
+void HeadlessBackend::post_to_main(std::function<void()> task) {
+  std::lock_guard lock(posted_mutex_);
+  posted_.push_back(std::move(task));
+}
+
+int HeadlessBackend::run_pending() {
+  int ran = 0;
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::lock_guard lock(posted_mutex_);
+      if (posted_.empty()) return ran;
+      task = std::move(posted_.front());
+      posted_.pop_front();
+    }
+    task();
+    ++ran;
+  }
+}
+
+std::optional<Result<Json>> HeadlessBackend::call(std::string command, Json args, std::string window,
+                                                  CallOrigin origin) {
+  auto outcome = std::make_shared<std::optional<Result<Json>>>();
+  Responder responder([outcome](Result<Json> r) { *outcome = std::move(r); });
+  runtime_->invoke(Invoke{InvokeRequest{std::move(command), std::move(args), window, window, origin}, responder});
+  return *outcome;
+}
+
+Result<Json> HeadlessBackend::call_and_wait(std::string command, Json args, std::string window, CallOrigin origin) {
+  auto outcome = std::make_shared<std::optional<Result<Json>>>();
+  auto mutex = std::make_shared<std::mutex>();
+  Responder responder([outcome, mutex](Result<Json> r) {
+    std::lock_guard lock(*mutex);
+    *outcome = std::move(r);
+  });
+  runtime_->invoke(Invoke{InvokeRequest{std::move(command), std::move(args), window, window, origin}, responder});
+  for (;;) {
+    run_pending();
+    {
+      std::lock_guard lock(*mutex);
+      if (*outcome) return **outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void HeadlessBackend::close_window(std::string_view label) {
+  WindowEvent event(WindowEventKind::CloseRequested);
+  if (runtime_->window_event(label, event)) destroy_window(label);
+}
+
+void HeadlessBackend::destroy_window(std::string_view label) {
+  if (auto it = windows.find(label); it != windows.end()) windows.erase(it);
+  WindowEvent destroyed(WindowEventKind::Destroyed);
+  runtime_->window_event(label, destroyed);
+  runtime_->page_reset(label);
+}
+
+}  // namespace zuvo::runtime

@@ -1,0 +1,113 @@
+#pragma once
+// The in-memory backend: windows, menus and the tray are plain data; every operation is recorded,
+// any one can be made to fail, and tests play the part of pages, the user and the system.
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/backend.hpp"
+#include "runtime/config.hpp"
+#include "runtime/invoke.hpp"
+
+namespace zuvo::runtime {
+
+class HeadlessBackend final : public Backend {
+ public:
+  struct WindowState {
+    bool visible = false;
+    bool focused = false;
+    std::optional<std::pair<int, int>> position;
+    double scale_factor = 1.0;
+  };
+  struct Emitted {
+    std::string event;
+    Json payload;
+    std::optional<std::string> window;
+    bool operator==(const Emitted&) const = default;
+  };
+  struct Delivered {
+    std::string webview;
+    std::string event;
+    Json payload;
+  };
+
+  // Windows come from the configuration handed to run()/start().
+  HeadlessBackend();
+
+  // Creates the configured windows and runs the setup step; answers its error (the fatal message).
+  Status start(Runtime& runtime);
+  int run(Runtime& runtime) override;
+
+  // ---- state a test reads ----
+  std::map<std::string, WindowState, std::less<>> windows;
+  std::vector<std::string> log;  // every operation asked for, as "op:subject"
+  std::vector<Emitted> emitted;
+  std::vector<Delivered> delivered;
+  std::optional<Menu> app_menu;
+  std::map<std::string, TrayState, std::less<>> trays;
+  std::optional<ActivationPolicy> activation_policy;
+  std::vector<std::string> opened_externally;
+  std::optional<int> exit_code;
+  int restarts = 0;
+
+  // ---- faults ----
+  // Every operation whose "op:subject" equals `op` fails with `message` from now on (or `times` times).
+  void fail(std::string op, std::string message, int times = -1);
+  void clear_faults() { faults_.clear(); }
+
+  // ---- playing the page and the system ----
+  // A page call; answers the outcome if the call was answered by the time the runtime returned.
+  std::optional<Result<Json>> call(std::string command, Json args = Json::object(), std::string window = "main",
+                                   CallOrigin origin = CallOrigin::Own);
+  // The same, but waits (running posted UI work) until the answer arrives.
+  Result<Json> call_and_wait(std::string command, Json args = Json::object(), std::string window = "main",
+                             CallOrigin origin = CallOrigin::Own);
+  void close_window(std::string_view label);  // the user's close button
+  void destroy_window(std::string_view label);
+  // Runs work posted to the UI thread; answers how many tasks ran.
+  int run_pending();
+  void clear_records() { log.clear(); emitted.clear(); delivered.clear(); }
+
+  // ---- Backend ----
+  bool has_window(std::string_view label) override;
+  Status show_window(std::string_view label) override;
+  Status hide_window(std::string_view label) override;
+  Status focus_window(std::string_view label) override;
+  Result<bool> is_window_visible(std::string_view label) override;
+  Result<double> window_scale_factor(std::string_view label) override;
+  Status set_window_position(std::string_view label, int x, int y) override;
+  Status on_emit(std::string_view event, const Json& payload, const std::string* only_window) override;
+  Status deliver_event(std::string_view webview, std::string_view event, const Json& payload) override;
+  Status menu_operation(const MenuOp& op) override;
+  Status set_app_menu(const Menu& menu) override;
+  Status create_tray(const TrayState& tray) override;
+  Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) override;
+  Status set_activation_policy(ActivationPolicy policy) override;
+  Status open_external(std::string_view url) override;
+  void post_to_main(std::function<void()> task) override;
+  bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
+  void exit(int code) override { exit_code = code; }
+  void restart() override { ++restarts; }
+
+  Runtime* runtime() const { return runtime_; }
+
+ private:
+  Status attempt(std::string op);
+  WindowState* find(std::string_view label);
+
+  struct Fault {
+    std::string message;
+    int times;
+  };
+  std::map<std::string, Fault, std::less<>> faults_;
+  std::mutex posted_mutex_;
+  std::deque<std::function<void()>> posted_;
+  std::thread::id main_thread_;
+  Runtime* runtime_ = nullptr;
+};
+
+}  // namespace zuvo::runtime

@@ -1,0 +1,39 @@
+#include "runtime/plugins/deep_link.hpp"
+
+#include "runtime/runtime.hpp"
+
+namespace zuvo::runtime {
+
+Status DeepLinkPlugin::initialize(App& app, const Json& settings) {
+  try {
+    if (settings.is_object() && settings.contains("desktop"))
+      schemes_ = settings.at("desktop").at("schemes").get<std::vector<std::string>>();
+  } catch (const Json::exception& e) {
+    return fail(std::string("invalid deep-link settings: ") + e.what());
+  }
+  app.runtime().set_open_urls_handler([this](std::vector<std::string> urls) { deliver(urls); });
+  return {};
+}
+
+void DeepLinkPlugin::deliver(const std::vector<std::string>& raw_urls) {
+  Json urls = Json::array();
+  for (const auto& raw : raw_urls) {
+    if (!normaliser_) {
+      urls.push_back(raw);
+    } else if (auto normalised = normaliser_(raw)) {
+      urls.push_back(*normalised);
+    }
+  }
+  if (urls.empty()) return;
+  current_ = urls;
+  auto subscribers = subscribers_;
+  for (auto& s : subscribers) s(urls);
+}
+
+bool DeepLinkPlugin::invoke(App&, std::string_view command, Invoke& call) {
+  if (command != "get_current") return false;
+  call.responder.resolve(current_ ? *current_ : Json());
+  return true;
+}
+
+}  // namespace zuvo::runtime

@@ -1,0 +1,186 @@
+#include "runtime/runtime.hpp"
+
+#include "runtime/core_plugins.hpp"
+#include "runtime/fatal.hpp"
+#include "runtime/text.hpp"
+
+namespace zuvo::runtime {
+
+Runtime::Runtime(Context context, Backend& backend, unsigned workers)
+    : context_(std::move(context)), backend_(backend), app_(*this), tasks_(workers) {
+  core_plugins_ = make_core_plugins();
+}
+
+Runtime::~Runtime() = default;
+
+Status Runtime::initialize_plugins() {
+  for (auto& p : core_plugins_)
+    if (auto st = p->initialize(app_, Json()); !st) return st;
+  for (auto& p : plugins_) {
+    auto st = p->initialize(app_, context_.config.plugin_settings(p->name()));
+    if (!st) return fail(std::string(p->name()) + " plug-in failed to initialise: " + st.error());
+  }
+  return {};
+}
+
+Status Runtime::ready() {
+  if (setup_done_) return {};
+  setup_done_ = true;
+  if (!setup_) return {};
+  if (auto st = setup_(app_); !st) return fail(std::string(kSetupFailed) + st.error());
+  return {};
+}
+
+void Runtime::invoke(Invoke call) {
+  const auto& r = call.request;
+  if (auto allowed = check_call(context_.acl, r.command, r.window_label, r.webview_label, r.origin); !allowed) {
+    call.responder.reject(allowed.error());
+    return;
+  }
+  route(call);
+}
+
+Plugin* Runtime::find_plugin(std::string_view name) const {
+  for (const auto& p : core_plugins_)
+    if (p->name() == name) return p.get();
+  for (const auto& p : plugins_)
+    if (p->name() == name) return p.get();
+  return nullptr;
+}
+
+void Runtime::route(Invoke& call) {
+  const std::string command = call.request.command;
+  bool handled = false;
+  if (command.starts_with("plugin:")) {
+    std::string_view rest = std::string_view(command).substr(7);
+    auto bar = rest.find('|');
+    if (bar != std::string_view::npos) {
+      if (Plugin* p = find_plugin(rest.substr(0, bar))) handled = p->invoke(app_, rest.substr(bar + 1), call);
+    }
+  } else if (invoke_handler_) {
+    handled = invoke_handler_(app_, call);
+  }
+  if (!handled) call.responder.reject(fill(kCommandNotFound, {command}));
+}
+
+void Runtime::menu_activated(std::string_view id) {
+  if (id.empty()) return;  // predefined items have no id: the system carries them out
+  std::optional<MenuItem> item;
+  if (app_menu_) item = app_menu_->find(id);
+  for (auto& [tray_id, tray] : trays_) {
+    if (item) break;
+    if (tray.menu) item = tray.menu->find(id);
+  }
+  if (item && item->kind() == MenuKind::Predefined) return;
+  // The menu facility flips a check mark before anyone hears of the activation.
+  if (item && item->kind() == MenuKind::Check) (void)item->set_checked(!item->checked());
+  MenuEvent event{std::string(id)};
+  auto listeners = menu_listeners_;  // a listener may register another
+  for (auto& l : listeners) l(app_, event);
+}
+
+void Runtime::tray_icon_event(const TrayIconEvent& event) {
+  auto it = trays_.find(event.id);
+  if (it != trays_.end() && it->second.on_tray_icon_event) it->second.on_tray_icon_event(app_, event);
+}
+
+bool Runtime::window_event(std::string_view label, WindowEvent& event) {
+  if (auto it = window_handlers_.find(label); it != window_handlers_.end()) {
+    auto handlers = it->second;
+    for (auto& h : handlers) h(event);
+  }
+  return !(event.kind() == WindowEventKind::CloseRequested && event.close_prevented());
+}
+
+void Runtime::on_window_event(std::string_view label, WindowEventHandler handler) {
+  window_handlers_[std::string(label)].push_back(std::move(handler));
+}
+
+void Runtime::open_urls(std::vector<std::string> urls) {
+  if (open_urls_handler_) open_urls_handler_(std::move(urls));
+}
+
+Status Runtime::emit(std::string_view event, Json payload, std::optional<std::string> only_window) {
+  if (!backend_.on_main_thread()) {
+    backend_.post_to_main([this, event = std::string(event), payload = std::move(payload), only_window]() mutable {
+      (void)emit(event, std::move(payload), std::move(only_window));
+    });
+    return {};
+  }
+  if (auto st = backend_.on_emit(event, payload, only_window ? &*only_window : nullptr); !st) return st;
+  Status result;
+  for (const auto& webview : events_.page_targets(event, only_window ? &*only_window : nullptr)) {
+    auto st = backend_.deliver_event(webview, event, payload);
+    if (!st && result) result = st;
+  }
+  if (!only_window)
+    for (const auto& handler : events_.native_targets(event)) handler(payload);
+  return result;
+}
+
+Status Runtime::set_app_menu(const Menu& menu) {
+  if (menu.kind() != MenuKind::Menu) return fail("only a menu can be the application menu");
+  if (auto st = backend_.set_app_menu(menu); !st) return st;
+  app_menu_ = menu;
+  return {};
+}
+
+Result<Tray> Runtime::create_tray(TrayOptions options) {
+  if (trays_.contains(options.id)) return fail("a tray with id " + options.id + " exists already");
+  TrayState state{options.id, std::move(options.icon), options.icon_as_template, std::move(options.menu),
+                  options.show_menu_on_left_click, std::move(options.on_tray_icon_event)};
+  if (auto st = backend_.create_tray(state); !st) return fail(st.error());
+  if (options.on_menu_event) menu_listeners_.push_back(std::move(options.on_menu_event));
+  trays_.emplace(options.id, std::move(state));
+  return Tray(*this, options.id);
+}
+
+std::optional<Menu> Runtime::tray_menu(std::string_view id) const {
+  auto it = trays_.find(id);
+  return it == trays_.end() ? std::nullopt : it->second.menu;
+}
+
+Status Runtime::set_tray_menu(std::string_view id, std::optional<Menu> menu) {
+  auto it = trays_.find(id);
+  if (it == trays_.end()) return fail("no tray with id " + std::string(id));
+  if (auto st = backend_.set_tray_menu(id, menu); !st) return st;
+  it->second.menu = std::move(menu);
+  return {};
+}
+
+Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+Builder& Builder::setup(SetupHook hook) {
+  setup_ = std::move(hook);
+  return *this;
+}
+Builder& Builder::on_menu_event(MenuEventHandler handler) {
+  menu_listeners_.push_back(std::move(handler));
+  return *this;
+}
+Builder& Builder::invoke_handler(InvokeHandler handler) {
+  invoke_handler_ = std::move(handler);
+  return *this;
+}
+
+Result<std::unique_ptr<Runtime>> Builder::build(Context context, Backend& backend) {
+  auto runtime = std::make_unique<Runtime>(std::move(context), backend);
+  for (auto& p : plugins_) runtime->add_plugin(std::move(p));
+  plugins_.clear();
+  runtime->set_setup(std::move(setup_));
+  for (auto& l : menu_listeners_) runtime->add_menu_listener(std::move(l));
+  menu_listeners_.clear();
+  runtime->set_invoke_handler(std::move(invoke_handler_));
+  if (auto st = runtime->initialize_plugins(); !st) return fail(std::string(kRunFailed) + st.error());
+  return runtime;
+}
+
+int Builder::run(Context context, Backend& backend) {
+  auto runtime = build(std::move(context), backend);
+  if (!runtime) fatal(runtime.error());
+  return backend.run(**runtime);
+}
+
+}  // namespace zuvo::runtime

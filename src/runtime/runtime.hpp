@@ -1,0 +1,119 @@
+#pragma once
+// The engine behind App: holds the context, the plug-ins and the hooks, checks and routes page
+// calls, keeps the menu and tray model, and talks to one backend. Backends report into it.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/app.hpp"
+#include "runtime/backend.hpp"
+#include "runtime/context.hpp"
+#include "runtime/event_hub.hpp"
+#include "runtime/invoke.hpp"
+#include "runtime/plugin.hpp"
+#include "runtime/task_pool.hpp"
+
+namespace zuvo::runtime {
+
+using SetupHook = std::function<Status(App&)>;
+// Answers whether it knew the command; a call it did not know is rejected "Command {} not found".
+using InvokeHandler = std::function<bool(App&, Invoke&)>;
+
+inline constexpr std::string_view kSetupFailed = "Failed to setup app: error encountered during setup hook: ";
+inline constexpr std::string_view kRunFailed = "error while running the application: ";
+
+class Runtime {
+ public:
+  Runtime(Context context, Backend& backend, unsigned workers = 4);
+  ~Runtime();
+
+  App& app() { return app_; }
+  const Context& context() const { return context_; }
+  Backend& backend() { return backend_; }
+  TaskPool& tasks() { return tasks_; }
+  const std::vector<std::unique_ptr<Plugin>>& plugins() const { return plugins_; }
+
+  // Assembly, in the order the builder applies it.
+  void add_plugin(std::unique_ptr<Plugin> plugin) { plugins_.push_back(std::move(plugin)); }
+  void set_setup(SetupHook hook) { setup_ = std::move(hook); }
+  void add_menu_listener(MenuEventHandler handler) { menu_listeners_.push_back(std::move(handler)); }
+  void set_invoke_handler(InvokeHandler handler) { invoke_handler_ = std::move(handler); }
+  // Initialises the plug-ins with their settings; an error means the application cannot be built.
+  Status initialize_plugins();
+
+  // ---- reported by the backend (UI thread) ----
+  // The configured windows exist: runs the setup step once. The error is the full fatal message.
+  Status ready();
+  // A page call. Checks permissions, then routes it; every call is answered exactly once.
+  void invoke(Invoke call);
+  void menu_activated(std::string_view id);
+  void tray_icon_event(const TrayIconEvent& event);
+  // Answers whether the window may close.
+  bool window_event(std::string_view label, WindowEvent& event);
+  // A page (re)loaded or went away: its event listeners are gone.
+  void page_reset(std::string_view webview_label) { events_.drop_webview(webview_label); }
+  // The system opened the application with these addresses.
+  void open_urls(std::vector<std::string> urls);
+  void set_open_urls_handler(std::function<void(std::vector<std::string>)> handler) {
+    open_urls_handler_ = std::move(handler);
+  }
+
+  // ---- used through App / Window / Tray ----
+  Status emit(std::string_view event, Json payload, std::optional<std::string> only_window = std::nullopt);
+  EventHub& events() { return events_; }
+  void on_window_event(std::string_view label, WindowEventHandler handler);
+  std::optional<Menu> app_menu() const { return app_menu_; }
+  Status set_app_menu(const Menu& menu);
+  bool has_tray(std::string_view id) const { return trays_.contains(std::string(id)); }
+  Result<Tray> create_tray(TrayOptions options);
+  std::optional<Menu> tray_menu(std::string_view id) const;
+  Status set_tray_menu(std::string_view id, std::optional<Menu> menu);
+
+ private:
+  void route(Invoke& call);
+  Plugin* find_plugin(std::string_view name) const;
+
+  Context context_;
+  Backend& backend_;
+  App app_;
+  TaskPool tasks_;
+  std::vector<std::unique_ptr<Plugin>> core_plugins_;  // event, window, app: always present
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  std::function<void(std::vector<std::string>)> open_urls_handler_;
+  SetupHook setup_;
+  InvokeHandler invoke_handler_;
+  std::vector<MenuEventHandler> menu_listeners_;
+  std::map<std::string, std::vector<WindowEventHandler>, std::less<>> window_handlers_;
+  std::optional<Menu> app_menu_;
+  std::map<std::string, TrayState, std::less<>> trays_;
+  EventHub events_;
+  bool setup_done_ = false;
+};
+
+// Assembles the application: plug-ins in order, then the hooks, then the context and a backend.
+class Builder {
+ public:
+  Builder& plugin(std::unique_ptr<Plugin> plugin);
+  Builder& setup(SetupHook hook);
+  Builder& on_menu_event(MenuEventHandler handler);
+  Builder& invoke_handler(InvokeHandler handler);
+
+  // Builds the application (plug-ins initialised); an error is the framework's description.
+  Result<std::unique_ptr<Runtime>> build(Context context, Backend& backend);
+  // Builds and runs until exit; a failure to build or to set up is fatal.
+  int run(Context context, Backend& backend);
+
+ private:
+  std::vector<std::unique_ptr<Plugin>> core_plugins_;  // event, window, app: always present
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  std::function<void(std::vector<std::string>)> open_urls_handler_;
+  SetupHook setup_;
+  std::vector<MenuEventHandler> menu_listeners_;
+  InvokeHandler invoke_handler_;
+};
+
+}  // namespace zuvo::runtime

@@ -1,0 +1,68 @@
+#pragma once
+// The status-bar icon: an image, an optional menu and two handlers, found by id at each use.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "runtime/image.hpp"
+#include "runtime/menu.hpp"
+#include "runtime/window.hpp"
+
+namespace zuvo::runtime {
+
+class App;
+class Runtime;
+
+enum class MouseButton { Left, Right, Middle };
+enum class ButtonState { Up, Down };
+enum class TrayIconEventKind { Click, DoubleClick, Enter, Move, Leave };
+
+struct TrayIconEvent {
+  TrayIconEventKind kind = TrayIconEventKind::Click;
+  std::string id;
+  MouseButton button = MouseButton::Left;
+  ButtonState button_state = ButtonState::Up;
+  PhysicalPosition position;  // pointer, physical screen pixels
+};
+
+struct MenuEvent {
+  std::string id;
+};
+
+using MenuEventHandler = std::function<void(App&, const MenuEvent&)>;
+using TrayIconEventHandler = std::function<void(App&, const TrayIconEvent&)>;
+
+struct TrayOptions {
+  std::string id;
+  RgbaImage icon;
+  bool icon_as_template = false;
+  std::optional<Menu> menu;
+  bool show_menu_on_left_click = true;
+  MenuEventHandler on_menu_event;          // becomes an application-wide menu listener
+  TrayIconEventHandler on_tray_icon_event;
+};
+
+// What the backend needs to draw and update a tray icon.
+struct TrayState {
+  std::string id;
+  RgbaImage icon;
+  bool icon_as_template = false;
+  std::optional<Menu> menu;
+  bool show_menu_on_left_click = true;
+  TrayIconEventHandler on_tray_icon_event;
+};
+
+class Tray {
+ public:
+  Tray(Runtime& runtime, std::string id) : runtime_(&runtime), id_(std::move(id)) {}
+  const std::string& id() const { return id_; }
+  std::optional<Menu> menu() const;
+  // Replaces the menu; the old one is released unless something else holds it.
+  Status set_menu(std::optional<Menu> menu) const;
+
+ private:
+  Runtime* runtime_;
+  std::string id_;
+};
+
+}  // namespace zuvo::runtime

@@ -1,0 +1,53 @@
+#pragma once
+// Windows are found by label at each use; a Window is only a label and a way to reach the backend.
+#include <functional>
+#include <string>
+
+#include "runtime/result.hpp"
+
+namespace zuvo::runtime {
+
+class Runtime;
+
+struct PhysicalPosition {
+  double x = 0;
+  double y = 0;
+};
+
+enum class WindowEventKind { CloseRequested, Destroyed, Focused, Unfocused, Moved, Resized };
+
+class WindowEvent {
+ public:
+  explicit WindowEvent(WindowEventKind kind) : kind_(kind) {}
+  WindowEventKind kind() const { return kind_; }
+  // Only meaningful for CloseRequested: the window stays open.
+  void prevent_close() { prevented_ = true; }
+  bool close_prevented() const { return prevented_; }
+
+ private:
+  WindowEventKind kind_;
+  bool prevented_ = false;
+};
+
+using WindowEventHandler = std::function<void(WindowEvent&)>;
+
+class Window {
+ public:
+  Window(Runtime& runtime, std::string label) : runtime_(&runtime), label_(std::move(label)) {}
+
+  const std::string& label() const { return label_; }
+  Status show() const;
+  Status hide() const;
+  Status set_focus() const;
+  Result<bool> is_visible() const;
+  Result<double> scale_factor() const;
+  // The outer top-left corner, in physical pixels.
+  Status set_position(int x, int y) const;
+  void on_window_event(WindowEventHandler handler) const;
+
+ private:
+  Runtime* runtime_;
+  std::string label_;
+};
+
+}  // namespace zuvo::runtime

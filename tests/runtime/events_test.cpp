@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/app_fixture.hpp"
+
+namespace zuvo::testing {
+namespace {
+
+using runtime::CallOrigin;
+
+class EventsTest : public AppFixture {};
+
+TEST_F(EventsTest, OnlyPagesThatListenReceiveEvents) {
+  ASSERT_TRUE(backend.call("plugin:event|listen", {{"event", "navigate"}, {"handler", 7}}, "main")->has_value());
+  auto foreign = backend.call("plugin:event|listen", {{"event", "navigate"}, {"handler", 1}}, "tray", CallOrigin::Foreign);
+  EXPECT_EQ(foreign->error(), "Command plugin:event|listen not allowed by ACL");
+
+  ASSERT_TRUE(app().emit("navigate", "/hub"));
+  ASSERT_EQ(backend.delivered.size(), 1u);
+  EXPECT_EQ(backend.delivered[0].webview, "main");
+  EXPECT_EQ(backend.delivered[0].payload, "/hub");
+
+  runtime->page_reset("main");  // the page navigated away: its listeners went with it
+  ASSERT_TRUE(app().emit("navigate", "/x"));
+  EXPECT_EQ(backend.delivered.size(), 1u);
+}
+
+TEST_F(EventsTest, PagesEmitToEachOtherAndToOneWindow) {
+  backend.call("plugin:event|listen", {{"event", "ping"}, {"handler", 1}}, "main");
+  backend.call("plugin:event|listen", {{"event", "ping"}, {"handler", 2}}, "tray");
+  ASSERT_TRUE(backend.call("plugin:event|emit", {{"event", "ping"}, {"payload", {{"n", 1}}}}, "tray")->has_value());
+  EXPECT_EQ(backend.delivered.size(), 2u);
+  ASSERT_TRUE(backend.call("plugin:event|emit_to", {{"target", "tray"}, {"event", "ping"}}, "main")->has_value());
+  ASSERT_EQ(backend.delivered.size(), 3u);
+  EXPECT_EQ(backend.delivered[2].webview, "tray");
+  auto bad = backend.call("plugin:event|emit", {{"payload", 1}}, "main");
+  EXPECT_EQ(bad->error(), "invalid args `event` for command `plugin:event|emit`: "
+                          "command plugin:event|emit missing required key event");
+}
+
+TEST_F(EventsTest, EmittingFromAWorkerIsDeliveredOnTheUiThread) {
+  std::thread worker([&] { EXPECT_TRUE(app().emit("updater-status", "checking")); });
+  worker.join();
+  EXPECT_TRUE(backend.emitted.empty());
+  backend.run_pending();
+  ASSERT_EQ(backend.emitted.size(), 1u);
+  EXPECT_EQ(backend.emitted[0].payload, "checking");
+}
+
+TEST_F(EventsTest, NativeListenersHearEmits) {
+  Json heard;
+  auto id = app().listen("brand-changed", [&](const Json& p) { heard = p; });
+  app().emit("brand-changed", "b1");
+  EXPECT_EQ(heard, "b1");
+  app().unlisten(id);
+  app().emit("brand-changed", "b2");
+  EXPECT_EQ(heard, "b1");
+}
+
+}  // namespace
+}  // namespace zuvo::testing
