@@ -90,11 +90,11 @@ void perform(App& app, const Route& route) {
         if (visible_or_hidden(*panel))
           (void)panel->hide();
         else
-          (void)show_and_focus(*panel);
+          try_show_and_focus(*panel);
       }
       return;
     case Action::ShowCompanion:
-      if (auto panel = app.window(kTrayPanel)) (void)show_and_focus(*panel);
+      if (auto panel = app.window(kTrayPanel)) try_show_and_focus(*panel);
       return;
     case Action::LaunchAtLogin:
       flip_launch_at_login_from_tray(app);

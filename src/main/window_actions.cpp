@@ -10,8 +10,13 @@ Status show_and_focus(const runtime::Window& window) {
   return window.set_focus();
 }
 
+void try_show_and_focus(const runtime::Window& window) {
+  (void)window.show();
+  (void)window.set_focus();
+}
+
 void show_and_focus_main(App& app) {
-  if (auto main = app.window(kMainWindow)) (void)show_and_focus(*main);
+  if (auto main = app.window(kMainWindow)) try_show_and_focus(*main);
 }
 
 bool visible_or_hidden(const runtime::Window& window) { return window.is_visible().value_or(false); }

@@ -20,7 +20,8 @@ inline constexpr double kTrayPanelTop = 34;
 
 // Show, then focus; the first failure is the answer.
 Status show_and_focus(const runtime::Window& window);
-// The same for the main window, for callers that ignore failures.
+// For callers that ignore failures: both steps are tried, a failed show does not keep the focus.
+void try_show_and_focus(const runtime::Window& window);
 void show_and_focus_main(App& app);
 // A panel whose visibility cannot be read counts as hidden, so the user's click still shows it.
 bool visible_or_hidden(const runtime::Window& window);
