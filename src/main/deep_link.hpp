@@ -2,7 +2,8 @@
 // What the application prints and emits when the system opens it with links. Pure: no window, no
 // output, no event, so `zuvoctl deep-link URL...` can show exactly what the application would do.
 //
-//   auto out = zuvo::app::render_deep_link({"zuvo://auth/callback?code=1"});
+//   std::vector<std::string> urls{"zuvo://auth/callback?code=1"};
+//   auto out = zuvo::app::render_deep_link(urls);
 //   // out->line          == "Deep link received: zuvo://auth/callback"  (no line feed)
 //   // out->event.name    == "auth-callback"
 //   // out->event.payload == {"code": "1"}
@@ -10,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/json.hpp"
 

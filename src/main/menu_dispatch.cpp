@@ -1,6 +1,7 @@
 // What choosing a custom menu entry does. Both dispatchers hear every activation, from the menu bar
 // and from the tray menu alike, and each acts only on its own ids. Nobody is there to hear about a
 // failure, so every error is dropped.
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -64,6 +65,12 @@ constexpr std::array kTrayMenuRoutes{
     Route{ids::kTraySignOut, Action::SignOut},
     Route{ids::kTrayQuit, Action::Quit},
 };
+
+// Both dispatchers hear every activation; these keep each one's ids out of the other's way.
+constexpr bool is_tray_id(const Route& route) { return route.id.starts_with("tray_"); }
+static_assert(std::ranges::all_of(kTrayMenuRoutes, is_tray_id));
+static_assert(std::ranges::none_of(kAppMenuRoutes, is_tray_id));
+static_assert(!ids::kBrandPrefix.starts_with("tray_") && ids::kTrayBrandPrefix.starts_with("tray_"));
 
 void perform(App& app, const Route& route) {
   switch (route.action) {

@@ -87,7 +87,7 @@ TEST(XdgAutostart, WritesADesktopEntryWithTheFilesOwnEscapes) {
               std::string("text cannot be stored in an autostart entry: ") + bad);
 }
 
-TEST(XdgAutostart, RespectsAnAbsoluteConfigHome) {
+TEST(XdgAutostart, HonoursAnAbsoluteConfigHome) {
   using runtime::xdg_autostart::file_path;
   EXPECT_EQ(file_path("/home/ada", std::nullopt, "Zuvo"), "/home/ada/.config/autostart/Zuvo.desktop");
   EXPECT_EQ(file_path("/home/ada", "/cfg", "Zuvo"), "/cfg/autostart/Zuvo.desktop");
