@@ -17,8 +17,6 @@ static Result<Json> with_string_arg(const Json& args, std::string_view command, 
   return not_yet(command);
 }
 
-Result<Json> cmd_update_app_menu_state(App&, const Json&) { return not_yet("update_app_menu_state"); }
-Result<Json> cmd_toggle_launch_at_login(App&, const Json&) { return not_yet("toggle_launch_at_login"); }
 Result<Json> cmd_check_for_updates(App&, const Json&) { return not_yet("check_for_updates"); }
 Result<Json> cmd_install_update(App&, const Json&) { return not_yet("install_update"); }
 Result<Json> cmd_copy_text_to_clipboard(App&, const Json& args) {

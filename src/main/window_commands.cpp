@@ -1,19 +1,15 @@
 // Bringing the main window forward and navigating its page.
 #include "main/command_handlers.hpp"
 #include "main/events.hpp"
+#include "main/window_actions.hpp"
 #include "runtime/decode.hpp"
 
 namespace zuvo::app {
 
 namespace decode = runtime::decode;
 
-static Status show_and_focus(const runtime::Window& window) {
-  if (auto st = window.show(); !st) return st;
-  return window.set_focus();
-}
-
 Result<Json> cmd_show_main_window(App& app, const Json&) {
-  auto main = app.window("main");
+  auto main = app.window(kMainWindow);
   if (!main) return Json();
   if (auto st = show_and_focus(*main); !st) return fail(st.error());
   return Json();
@@ -22,7 +18,7 @@ Result<Json> cmd_show_main_window(App& app, const Json&) {
 Result<Json> cmd_navigate_main_window(App& app, const Json& args) {
   auto path = decode::argument(args, "navigate_main_window", "path", decode::string);
   if (!path) return fail(path.error());
-  auto main = app.window("main");
+  auto main = app.window(kMainWindow);
   if (!main) return Json();
   if (auto st = show_and_focus(*main); !st) return fail(st.error());
   if (auto st = app.emit(events::kNavigate, *path); !st) return fail(st.error());

@@ -21,14 +21,18 @@ int HeadlessBackend::run(Runtime& runtime) {
   return exit_code.value_or(0);
 }
 
-void HeadlessBackend::fail(std::string op, std::string message, int times) {
-  faults_[std::move(op)] = Fault{std::move(message), times};
+void HeadlessBackend::fail(std::string op, std::string message, int times, int after) {
+  faults_[std::move(op)] = Fault{std::move(message), times, after};
 }
 
 Status HeadlessBackend::attempt(std::string op) {
   log.push_back(op);
   auto it = faults_.find(op);
   if (it == faults_.end()) return {};
+  if (it->second.after > 0) {
+    --it->second.after;
+    return {};
+  }
   std::string message = it->second.message;
   if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
   return zuvo::fail(message);

@@ -55,8 +55,9 @@ class HeadlessBackend final : public Backend {
   int restarts = 0;
 
   // ---- faults ----
-  // Every operation whose "op:subject" equals `op` fails with `message` from now on (or `times` times).
-  void fail(std::string op, std::string message, int times = -1);
+  // Every operation whose "op:subject" equals `op` fails with `message` from now on (or `times` times),
+  // after the first `after` such operations have succeeded.
+  void fail(std::string op, std::string message, int times = -1, int after = 0);
   void clear_faults() { faults_.clear(); }
 
   // ---- playing the page and the system ----
@@ -102,6 +103,7 @@ class HeadlessBackend final : public Backend {
   struct Fault {
     std::string message;
     int times;
+    int after;
   };
   std::map<std::string, Fault, std::less<>> faults_;
   std::mutex posted_mutex_;

@@ -1,21 +1,156 @@
 #include "runtime/plugins/launch_at_login.hpp"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
 #include "runtime/app.hpp"
+#include "runtime/atomic_file.hpp"
+#include "runtime/plugins/launch_agent.hpp"
+#include "runtime/plugins/xdg_autostart.hpp"
+
+#if defined(__APPLE__)
+#include <mach-o/dyld.h>
+#endif
 
 namespace zuvo::runtime {
+namespace fs = std::filesystem;
+namespace {
 
-Status LaunchAtLoginPlugin::initialize(App& app, const Json& settings) {
-  try {
-    if (settings.is_object()) args_ = settings.value("args", std::vector<std::string>{});
-  } catch (const Json::exception& e) {
-    return fail(std::string("invalid launch-at-login settings: ") + e.what());
+std::optional<std::string> environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+Result<fs::path> home_folder() {
+  fs::path home = environment("HOME").value_or("");
+  if (home.empty()) {
+    // No $HOME (a service started without one): the account database still knows.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+      home = found->pw_dir;
   }
-  product_name_ = app.config().product_name;
+  // A relative home would put the file wherever the program happens to run.
+  if (home.empty() || !home.is_absolute()) return fail(std::string(kHomeUnknown));
+  return home;
+}
+
+// The name becomes a file name: it must stay one.
+bool usable_name(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
+std::unexpected<std::string> system_error(const std::error_code& ec) { return fail(ec.message()); }
+
+}  // namespace
+
+LoginMechanism native_login_mechanism() {
+#if defined(__APPLE__)
+  return LoginMechanism::LaunchAgent;
+#else
+  return LoginMechanism::XdgAutostart;
+#endif
+}
+
+Result<std::string> current_executable_path() {
+#if defined(__APPLE__)
+  std::uint32_t size = 0;
+  (void)_NSGetExecutablePath(nullptr, &size);
+  std::string path(size, '\0');
+  if (_NSGetExecutablePath(path.data(), &size) != 0) return fail("cannot read the executable's path");
+  path.resize(path.find('\0') == std::string::npos ? path.size() : path.find('\0'));
+  return path;
+#else
+  std::error_code ec;
+  auto path = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return system_error(ec);
+  return path.string();
+#endif
+}
+
+Result<fs::path> LaunchAtLogin::file() const {
+  if (!usable_name(options_.name)) return fail(std::string(kInvalidLoginName) + options_.name);
+  auto home = home_folder();
+  if (!home) return home;
+  if (options_.mechanism == LoginMechanism::LaunchAgent) return launch_agent::file_path(*home, options_.name);
+  return xdg_autostart::file_path(*home, environment("XDG_CONFIG_HOME"), options_.name);
+}
+
+Result<bool> LaunchAtLogin::is_enabled() const {
+  auto path = file();
+  if (!path) return fail(path.error());
+  std::error_code ec;
+  bool exists = fs::exists(*path, ec);
+  if (ec) return system_error(ec);
+  return exists;
+}
+
+Status LaunchAtLogin::enable() const {
+  auto path = file();
+  if (!path) return fail(path.error());
+  auto exe = options_.executable_path ? options_.executable_path() : current_executable_path();
+  if (!exe) return fail(exe.error());
+  if (!fs::path(*exe).is_absolute()) return fail(std::string(kAppPathNotAbsolute) + *exe);
+  std::error_code ec;
+  if (!fs::exists(*exe, ec)) return fail(std::string(kAppPathMissing) + *exe);
+
+  std::vector<std::string> argv{*exe};
+  argv.insert(argv.end(), options_.args.begin(), options_.args.end());
+  auto contents = options_.mechanism == LoginMechanism::LaunchAgent ? launch_agent::render(options_.name, argv)
+                                                                    : xdg_autostart::render(options_.name, argv);
+  if (!contents) return fail(contents.error());
+
+  fs::create_directories(path->parent_path(), ec);
+  if (ec) return system_error(ec);
+  return write_file_atomically(*path, *contents);
+}
+
+Status LaunchAtLogin::disable() const {
+  auto path = file();
+  if (!path) return fail(path.error());
+  std::error_code ec;
+  fs::remove(*path, ec);  // a missing file is no error: it is already off
+  if (ec) return system_error(ec);
   return {};
 }
 
-Result<bool> LaunchAtLoginPlugin::is_enabled() const { return fail("launch at login is not available yet"); }
-Status LaunchAtLoginPlugin::enable() const { return fail("launch at login is not available yet"); }
-Status LaunchAtLoginPlugin::disable() const { return fail("launch at login is not available yet"); }
+Status LaunchAtLoginPlugin::initialize(App& app, const Json& settings) {
+  LaunchAtLogin::Options options;
+  options.name = app.config().product_name;
+  options.executable_path = manager_.options().executable_path;
+  try {
+    if (settings.is_object()) {
+      options.args = settings.value("args", std::vector<std::string>{});
+      // Only the launch agent is written; a login item through AppleScript is not offered.
+      auto launcher = settings.value("macosLauncher", std::string("LaunchAgent"));
+      if (launcher != "LaunchAgent") return fail(std::string(kUnsupportedLauncher) + launcher);
+    }
+  } catch (const Json::exception& e) {
+    return fail(std::string("invalid launch-at-login settings: ") + e.what());
+  }
+  manager_ = LaunchAtLogin(std::move(options));
+  return {};
+}
+
+bool LaunchAtLoginPlugin::invoke(App&, std::string_view command, Invoke& call) {
+  if (command == "is_enabled") {
+    auto enabled = is_enabled();
+    if (!enabled) return call.responder.reject(enabled.error()), true;
+    return call.responder.resolve(*enabled), true;
+  }
+  if (command == "enable" || command == "disable") {
+    auto st = command == "enable" ? enable() : disable();
+    if (!st) return call.responder.reject(st.error()), true;
+    return call.responder.resolve(Json()), true;
+  }
+  return false;
+}
 
 }  // namespace zuvo::runtime

@@ -1,0 +1,96 @@
+#include "runtime/plugins/xdg_autostart.hpp"
+
+#include "runtime/text.hpp"
+
+namespace zuvo::runtime::xdg_autostart {
+namespace {
+
+// Characters that make an Exec argument need double quotes.
+constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+// Characters that must be backslash-escaped inside the double quotes.
+constexpr std::string_view kEscapedInQuotes = "\"`$\\";
+
+bool valid_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    std::uint32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc >> 6) != 0x2) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+    i += len;
+  }
+  return true;
+}
+
+bool storable(std::string_view text) {
+  if (!valid_utf8(text)) return false;
+  for (unsigned char c : text)
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
+  return true;
+}
+
+// The escapes of the file's string values, undone by readers before anything else.
+std::string string_value(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::filesystem::path file_path(const std::filesystem::path& home, const std::optional<std::string>& xdg_config_home,
+                                std::string_view name) {
+  // A relative or empty XDG_CONFIG_HOME is to be ignored.
+  std::filesystem::path config = home / ".config";
+  if (xdg_config_home && !xdg_config_home->empty() && std::filesystem::path(*xdg_config_home).is_absolute())
+    config = *xdg_config_home;
+  return config / "autostart" / (std::string(name) + ".desktop");
+}
+
+std::string quote_exec_argument(std::string_view argument) {
+  std::string out;
+  const bool quote = argument.empty() || argument.find_first_of(kReserved) != std::string_view::npos;
+  if (quote) out += '"';
+  for (char c : argument) {
+    if (quote && kEscapedInQuotes.find(c) != std::string_view::npos) out += '\\';
+    out += c;
+    if (c == '%') out += '%';  // a single one would start a field code
+  }
+  if (quote) out += '"';
+  return out;
+}
+
+Result<std::string> render(std::string_view name, std::span<const std::string> program_arguments) {
+  if (!storable(name)) return fail(fill(kCannotStore, {name}));
+  std::string exec;
+  for (const auto& argument : program_arguments) {
+    if (!storable(argument)) return fail(fill(kCannotStore, {argument}));
+    if (!exec.empty()) exec += ' ';
+    exec += quote_exec_argument(argument);
+  }
+  std::string out = "[Desktop Entry]\n";
+  out += "Type=Application\n";
+  out += "Version=1.0\n";
+  out += "Name=" + string_value(name) + "\n";
+  out += "Exec=" + string_value(exec) + "\n";
+  out += "Terminal=false\n";
+  out += "X-GNOME-Autostart-enabled=true\n";
+  return out;
+}
+
+}  // namespace zuvo::runtime::xdg_autostart
