@@ -98,5 +98,19 @@ TEST_F(DeepLinkHandlerTest, AnEmitFailureIsIgnoredAndAnIgnoredNotificationPrints
   EXPECT_TRUE(backend.emitted.empty());
 }
 
+TEST_F(DeepLinkHandlerTest, ThePluginHandsOverNormalisedUrlsAndDropsNonUrls) {
+  ::testing::internal::CaptureStdout();
+  runtime->open_urls({"not a url", "ZUVO://Settings/../profile?a=1#top"});
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Deep link received: zuvo://Settings/profile\n");
+  ASSERT_EQ(backend.emitted.size(), 1u);
+  EXPECT_EQ(backend.emitted[0].payload, "zuvo://Settings/profile?a=1#top");
+  auto current = backend.call("plugin:deep-link|get_current");
+  EXPECT_EQ(current->value(), Json::array({"zuvo://Settings/profile?a=1#top"}));
+
+  backend.clear_records();
+  runtime->open_urls({"::"});  // nothing left to notify
+  EXPECT_TRUE(backend.emitted.empty());
+}
+
 }  // namespace
 }  // namespace zuvo::testing

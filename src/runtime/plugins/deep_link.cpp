@@ -1,6 +1,7 @@
 #include "runtime/plugins/deep_link.hpp"
 
 #include "runtime/runtime.hpp"
+#include "url/url.hpp"
 
 namespace zuvo::runtime {
 
@@ -18,11 +19,7 @@ Status DeepLinkPlugin::initialize(App& app, const Json& settings) {
 void DeepLinkPlugin::deliver(const std::vector<std::string>& raw_urls) {
   Json urls = Json::array();
   for (const auto& raw : raw_urls) {
-    if (!normaliser_) {
-      urls.push_back(raw);
-    } else if (auto normalised = normaliser_(raw)) {
-      urls.push_back(*normalised);
-    }
+    if (auto parsed = url::parse(raw)) urls.push_back(parsed->href());
   }
   if (urls.empty()) return;
   current_ = urls;

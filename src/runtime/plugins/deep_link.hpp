@@ -14,8 +14,6 @@ class DeepLinkPlugin final : public Plugin {
  public:
   // Each notification's payload is a JSON array of address strings.
   using Subscriber = std::function<void(const Json& urls)>;
-  // Answers the normalised text of an address, or nothing for one that does not parse.
-  using Normaliser = std::function<std::optional<std::string>(std::string_view)>;
 
   std::string_view name() const override { return "deep-link"; }
   Status initialize(App& app, const Json& settings) override;
@@ -23,15 +21,14 @@ class DeepLinkPlugin final : public Plugin {
 
   const std::vector<std::string>& schemes() const { return schemes_; }
   void on_open_url(Subscriber subscriber) { subscribers_.push_back(std::move(subscriber)); }
-  void set_normaliser(Normaliser normaliser) { normaliser_ = std::move(normaliser); }
-  // The system opened the application with these addresses (UI thread).
+  // The system opened the application with these addresses (UI thread). Addresses that are not
+  // URLs are dropped; a notification left with none is not sent.
   void deliver(const std::vector<std::string>& raw_urls);
   const std::optional<Json>& current() const { return current_; }
 
  private:
   std::vector<std::string> schemes_;
   std::vector<Subscriber> subscribers_;
-  Normaliser normaliser_;
   std::optional<Json> current_;
 };
 
