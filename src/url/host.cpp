@@ -30,6 +30,14 @@ bool is_plain_ascii_domain(std::string_view s) {
   return true;
 }
 
+// Cheap test before ends_in_a_number: an IPv4 number always starts with a digit.
+bool could_end_in_a_number(std::string_view domain) {
+  if (domain.ends_with('.')) domain.remove_suffix(1);
+  const size_t dot = domain.rfind('.');
+  const size_t first = dot == std::string_view::npos ? 0 : dot + 1;
+  return first < domain.size() && domain[first] >= '0' && domain[first] <= '9';
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> parse_host(std::string_view input, bool is_opaque) {
@@ -49,17 +57,21 @@ std::expected<std::string, std::string> parse_host(std::string_view input, bool 
   }
 
   std::expected<std::string, std::string> ascii;
-  if (is_plain_ascii_domain(input)) {
-    ascii = domain_to_ascii(input);  // the common case: no percent-decoding, no UTF-8 repair
+  // The common case: nothing to percent-decode, no UTF-8 to repair, nothing forbidden.
+  const bool plain = is_plain_ascii_domain(input);
+  if (plain) {
+    ascii = domain_to_ascii(input);
   } else {
     ascii = domain_to_ascii(utf8_sanitize(percent_decode(input)));
   }
   if (!ascii) return ascii;
   if (ascii->empty()) return std::unexpected("invalid domain name");
-  for (char c : *ascii)
-    if (is_forbidden_domain_code_point(static_cast<unsigned char>(c)))
-      return std::unexpected("forbidden character in host");
-  if (ends_in_a_number(*ascii)) {
+  if (!plain || ascii->size() != input.size()) {
+    for (char c : *ascii)
+      if (is_forbidden_domain_code_point(static_cast<unsigned char>(c)))
+        return std::unexpected("forbidden character in host");
+  }
+  if (could_end_in_a_number(*ascii) && ends_in_a_number(*ascii)) {
     const auto v4 = parse_ipv4(*ascii);
     if (!v4) return std::unexpected(v4.error());
     return serialize_ipv4(*v4);
