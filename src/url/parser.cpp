@@ -17,6 +17,7 @@ constexpr int kEof = -1;
 
 bool is_alpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_scheme_char(int c) { return is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.'; }
 char lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
 
 bool is_windows_drive_letter(std::string_view s) {
@@ -168,8 +169,11 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
         break;
 
       case State::scheme:
-        if (is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.') {
-          buffer.push_back(lower(c));
+        if (is_scheme_char(c)) {
+          std::ptrdiff_t end = p + 1;
+          while (end < n && is_scheme_char(static_cast<unsigned char>(s[static_cast<size_t>(end)]))) ++end;
+          for (std::ptrdiff_t k = p; k < end; ++k) buffer.push_back(lower(static_cast<unsigned char>(s[static_cast<size_t>(k)])));
+          p = end - 1;
         } else if (c == ':') {
           url.scheme_ = std::move(buffer);
           buffer.clear();
