@@ -1,5 +1,7 @@
 #include "url/host.hpp"
 
+#include <array>
+
 #include "url/idna.hpp"
 #include "url/ip_address.hpp"
 #include "url/percent_encode.hpp"
@@ -8,7 +10,7 @@
 namespace zuvo::url::detail {
 namespace {
 
-bool is_forbidden_host_code_point(unsigned char c) {
+constexpr bool is_forbidden_host_code_point(unsigned char c) {
   switch (c) {
     case 0x00: case '\t': case '\n': case '\r': case ' ': case '#': case '/': case ':':
     case '<': case '>': case '?': case '@': case '[': case '\\': case ']': case '^': case '|':
@@ -18,16 +20,24 @@ bool is_forbidden_host_code_point(unsigned char c) {
   }
 }
 
-bool is_forbidden_domain_code_point(unsigned char c) {
+constexpr bool is_forbidden_domain_code_point(unsigned char c) {
   return is_forbidden_host_code_point(c) || c <= 0x1F || c == '%' || c == 0x7F;
 }
 
-bool is_plain_ascii_domain(std::string_view s) {
-  for (char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x80 || c == '%' || is_forbidden_domain_code_point(c)) return false;
-  }
-  return true;
+// Bytes that take a domain off the fast path: non-ASCII, "%", forbidden domain code points.
+constexpr std::array<bool, 256> kNotPlain = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = c >= 0x80 || is_forbidden_domain_code_point(static_cast<unsigned char>(c));
+  return table;
+}();
+
+// Cheap test before ends_in_a_number: an IPv4 number always starts with a digit.
+bool could_end_in_a_number(std::string_view domain) {
+  if (domain.ends_with('.')) domain.remove_suffix(1);
+  const size_t dot = domain.rfind('.');
+  const size_t first = dot == std::string_view::npos ? 0 : dot + 1;
+  return first < domain.size() && domain[first] >= '0' && domain[first] <= '9';
 }
 
 }  // namespace
@@ -37,7 +47,10 @@ std::expected<std::string, std::string> parse_host(std::string_view input, bool 
     if (!input.ends_with(']')) return std::unexpected("invalid IPv6 address");
     const auto address = parse_ipv6(input.substr(1, input.size() - 2));
     if (!address) return std::unexpected(address.error());
-    return "[" + serialize_ipv6(*address) + "]";
+    std::string out = "[";
+    out += serialize_ipv6(*address);
+    out += ']';
+    return out;
   }
   if (is_opaque) {
     for (char c : input)
@@ -49,17 +62,33 @@ std::expected<std::string, std::string> parse_host(std::string_view input, bool 
   }
 
   std::expected<std::string, std::string> ascii;
-  if (is_plain_ascii_domain(input)) {
-    ascii = domain_to_ascii(input);  // the common case: no percent-decoding, no UTF-8 repair
+  // The common case, in one pass: nothing to percent-decode, no UTF-8 to repair, nothing
+  // forbidden, no Punycode label; domain to ASCII then only lowercases.
+  std::string lower(input.size(), '\0');
+  bool plain = true;
+  bool has_a_label = false;
+  for (size_t i = 0; i < input.size(); ++i) {
+    const auto c = static_cast<unsigned char>(input[i]);
+    plain &= !kNotPlain[c];
+    lower[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    has_a_label |= c == '-' && i >= 3 && lower[i - 1] == '-' && lower[i - 2] == 'n' && lower[i - 3] == 'x' &&
+                   (i == 3 || lower[i - 4] == '.');
+  }
+  if (plain && !has_a_label) {
+    ascii = std::move(lower);
+  } else if (plain) {
+    ascii = domain_to_ascii(input);
   } else {
     ascii = domain_to_ascii(utf8_sanitize(percent_decode(input)));
   }
   if (!ascii) return ascii;
   if (ascii->empty()) return std::unexpected("invalid domain name");
-  for (char c : *ascii)
-    if (is_forbidden_domain_code_point(static_cast<unsigned char>(c)))
-      return std::unexpected("forbidden character in host");
-  if (ends_in_a_number(*ascii)) {
+  if (!plain || ascii->size() != input.size()) {
+    for (char c : *ascii)
+      if (is_forbidden_domain_code_point(static_cast<unsigned char>(c)))
+        return std::unexpected("forbidden character in host");
+  }
+  if (could_end_in_a_number(*ascii) && ends_in_a_number(*ascii)) {
     const auto v4 = parse_ipv4(*ascii);
     if (!v4) return std::unexpected(v4.error());
     return serialize_ipv4(*v4);

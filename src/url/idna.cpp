@@ -129,11 +129,13 @@ std::expected<std::string, std::string> domain_to_ascii(std::string_view domain)
     // UTS #46 only lowercases ASCII, unless a label claims to be Punycode.
     std::string lower(domain);
     bool has_a_label = false;
-    for (std::string_view label : split_labels(domain)) has_a_label |= starts_with_xn(label);
-    if (!has_a_label) {
-      for (char& c : lower) c = ascii_lower(c);
-      return lower;
+    for (size_t i = 0; i < lower.size(); ++i) {
+      lower[i] = ascii_lower(lower[i]);
+      if (lower[i] == '-' && i >= 3 && lower[i - 1] == '-' && lower[i - 2] == 'n' && lower[i - 3] == 'x' &&
+          (i == 3 || lower[i - 4] == '.'))
+        has_a_label = true;
     }
+    if (!has_a_label) return lower;
   }
 
   auto ascii = run_icu(domain, Direction::to_ascii);

@@ -17,6 +17,7 @@ constexpr int kEof = -1;
 
 bool is_alpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_scheme_char(int c) { return is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.'; }
 char lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
 
 bool is_windows_drive_letter(std::string_view s) {
@@ -50,12 +51,16 @@ bool is_double_dot(std::string_view s) {
 std::string_view preprocess(std::string_view input, std::string& storage) {
   while (!input.empty() && static_cast<unsigned char>(input.front()) <= 0x20) input.remove_prefix(1);
   while (!input.empty() && static_cast<unsigned char>(input.back()) <= 0x20) input.remove_suffix(1);
-  bool has_tab_or_newline = false;
-  bool has_non_ascii = false;
-  for (char c : input) {
-    has_tab_or_newline |= c == '\t' || c == '\n' || c == '\r';
-    has_non_ascii |= static_cast<unsigned char>(c) >= 0x80;
+  // Branch-free reductions, so the compiler can vectorise this scan of every input byte.
+  unsigned char high_bits = 0;
+  unsigned tabs_and_newlines = 0;
+  for (char ch : input) {
+    const auto c = static_cast<unsigned char>(ch);
+    high_bits |= c;
+    tabs_and_newlines += static_cast<unsigned>((c == '\t') | (c == '\n') | (c == '\r'));
   }
+  const bool has_tab_or_newline = tabs_and_newlines != 0;
+  const bool has_non_ascii = (high_bits & 0x80) != 0;
   if (!has_tab_or_newline && (!has_non_ascii || is_valid_utf8(input))) return input;
   std::string cleaned;
   cleaned.reserve(input.size());
@@ -63,6 +68,19 @@ std::string_view preprocess(std::string_view input, std::string& storage) {
     if (c != '\t' && c != '\n' && c != '\r') cleaned.push_back(c);
   storage = has_non_ascii ? utf8_sanitize(cleaned) : std::move(cleaned);
   return storage;
+}
+
+// Index of the first byte at or after from that ends a URL part: one of stops, or "\\"
+// too when backslash_stops. Returns s.size() at the end.
+template <char... Stops>
+std::ptrdiff_t scan_to(std::string_view s, std::ptrdiff_t from, bool backslash_stops) {
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  for (const char* q = begin + from; q < end; ++q) {
+    const char c = *q;
+    if (((c == Stops) || ...) || (backslash_stops && c == '\\')) return q - begin;
+  }
+  return static_cast<std::ptrdiff_t>(s.size());
 }
 
 enum class State {
@@ -118,6 +136,7 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
   Url url;
   State state = State::scheme_start;
   bool special = false;
+  bool is_file = false;
   std::string buffer;  // scheme, or the file host kept for the drive-letter quirk
   std::ptrdiff_t p = 0;
 
@@ -150,13 +169,17 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
         break;
 
       case State::scheme:
-        if (is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.') {
-          buffer.push_back(lower(c));
+        if (is_scheme_char(c)) {
+          std::ptrdiff_t end = p + 1;
+          while (end < n && is_scheme_char(static_cast<unsigned char>(s[static_cast<size_t>(end)]))) ++end;
+          for (std::ptrdiff_t k = p; k < end; ++k) buffer.push_back(lower(static_cast<unsigned char>(s[static_cast<size_t>(k)])));
+          p = end - 1;
         } else if (c == ':') {
           url.scheme_ = std::move(buffer);
           buffer.clear();
           special = is_special_scheme(url.scheme_);
-          if (url.scheme_ == "file") {
+          is_file = url.scheme_ == "file";
+          if (is_file) {
             state = State::file;
           } else if (special && base && base->scheme_ == url.scheme_) {
             state = State::special_relative_or_authority;
@@ -214,6 +237,7 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
       case State::relative:
         url.scheme_ = base->scheme_;
         special = is_special_scheme(url.scheme_);
+        is_file = false;
         if (c == '/' || (special && c == '\\')) {
           state = State::relative_slash;
         } else {
@@ -264,9 +288,7 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
       case State::authority: {
         // The authority runs to the first of / ? # (and \ when special); credentials end at
         // its last "@", and any earlier "@" is part of them (percent-encoded).
-        std::ptrdiff_t end = p;
-        for (int d = at(end); d != kEof && d != '/' && d != '?' && d != '#' && !(special && d == '\\'); d = at(++end)) {
-        }
+        const std::ptrdiff_t end = scan_to<'/', '?', '#'>(s, p, special);
         const std::string_view authority = s.substr(static_cast<size_t>(p), static_cast<size_t>(end - p));
         const size_t at_sign = authority.rfind('@');
         if (at_sign != std::string_view::npos) {
@@ -282,10 +304,10 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
         std::ptrdiff_t host_end = p;
         bool inside_brackets = false;
         for (; host_end < end; ++host_end) {
-          const int d = at(host_end);
+          const char d = s[static_cast<size_t>(host_end)];
+          if (d == ':' && !inside_brackets) break;
           if (d == '[') inside_brackets = true;
           if (d == ']') inside_brackets = false;
-          if (d == ':' && !inside_brackets) break;
         }
         const std::string_view host_text = s.substr(static_cast<size_t>(p), static_cast<size_t>(host_end - p));
         if (host_end < end) {
@@ -317,6 +339,7 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
       case State::file:
         url.scheme_ = "file";
         special = true;
+        is_file = true;
         url.host_.emplace();
         if (c == '/' || c == '\\') {
           state = State::file_slash;
@@ -395,9 +418,7 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
         break;
 
       case State::path: {
-        std::ptrdiff_t end = p;
-        for (int d = at(end); d != kEof && d != '/' && d != '?' && d != '#' && !(special && d == '\\'); d = at(++end)) {
-        }
+        const std::ptrdiff_t end = scan_to<'/', '?', '#'>(s, p, special);
         std::string_view segment = s.substr(static_cast<size_t>(p), static_cast<size_t>(end - p));
         if (!buffer.empty()) {  // the file host that turned out to be a drive letter
           buffer.append(segment);
@@ -411,7 +432,7 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
           if (!slash) url.path_.push_back('/');
         } else if (is_single_dot(segment)) {
           if (!slash) url.path_.push_back('/');
-        } else if (url.scheme_ == "file" && url.path_.empty() && is_windows_drive_letter(segment)) {
+        } else if (is_file && url.path_.empty() && is_windows_drive_letter(segment)) {
           url.path_.push_back('/');
           url.path_.push_back(segment[0]);
           url.path_.push_back(':');
@@ -426,9 +447,7 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
       }
 
       case State::opaque_path: {
-        std::ptrdiff_t end = p;
-        for (int d = at(end); d != kEof && d != '?' && d != '#'; d = at(++end)) {
-        }
+        const std::ptrdiff_t end = scan_to<'?', '#'>(s, p, false);
         append_encoded(url.path_, s.substr(static_cast<size_t>(p), static_cast<size_t>(end - p)), EncodeSet::c0_control);
         p = end;
         if (at(p) == '?') begin_query(state);
@@ -437,9 +456,7 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
       }
 
       case State::query: {
-        std::ptrdiff_t end = p;
-        for (int d = at(end); d != kEof && d != '#'; d = at(++end)) {
-        }
+        const std::ptrdiff_t end = scan_to<'#'>(s, p, false);
         append_encoded(*url.query_, s.substr(static_cast<size_t>(p), static_cast<size_t>(end - p)),
                        special ? EncodeSet::special_query : EncodeSet::query);
         p = end;

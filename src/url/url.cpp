@@ -54,12 +54,20 @@ std::string Url::href() const {
   return out;
 }
 
-std::string Url::protocol() const { return scheme_ + ":"; }
+std::string Url::protocol() const {
+  std::string out = scheme_;
+  out += ':';
+  return out;
+}
 
 std::string Url::host() const {
   if (!host_) return "";
-  if (!port_) return *host_;
-  return *host_ + ":" + std::to_string(*port_);
+  std::string out = *host_;
+  if (port_) {
+    out += ':';
+    out += std::to_string(*port_);
+  }
+  return out;
 }
 
 std::string Url::hostname() const { return host_.value_or(""); }
@@ -70,12 +78,16 @@ std::string Url::pathname() const { return path_; }
 
 std::string Url::search() const {
   if (!query_ || query_->empty()) return "";
-  return "?" + *query_;
+  std::string out = "?";
+  out += *query_;
+  return out;
 }
 
 std::string Url::hash() const {
   if (!fragment_ || fragment_->empty()) return "";
-  return "#" + *fragment_;
+  std::string out = "#";
+  out += *fragment_;
+  return out;
 }
 
 Origin Url::origin_tuple() const {
@@ -93,8 +105,13 @@ std::string Url::origin() const { return origin_tuple().serialize(); }
 
 std::string Origin::serialize() const {
   if (opaque) return "null";
-  std::string out = scheme + "://" + host;
-  if (port) out += ":" + std::to_string(*port);
+  std::string out = scheme;
+  out += "://";
+  out += host;
+  if (port) {
+    out += ':';
+    out += std::to_string(*port);
+  }
   return out;
 }
 
