@@ -127,12 +127,13 @@ Status Runtime::set_app_menu(const Menu& menu) {
 
 Result<Tray> Runtime::create_tray(TrayOptions options) {
   if (trays_.contains(options.id)) return fail("a tray with id " + options.id + " exists already");
-  TrayState state{options.id, std::move(options.icon), options.icon_as_template, std::move(options.menu),
-                  options.show_menu_on_left_click, std::move(options.on_tray_icon_event)};
+  MenuEventHandler on_menu_event = std::move(options.on_menu_event);
+  TrayState state = std::move(options);
   if (auto st = backend_.create_tray(state); !st) return fail(st.error());
-  if (options.on_menu_event) menu_listeners_.push_back(std::move(options.on_menu_event));
-  trays_.emplace(options.id, std::move(state));
-  return Tray(*this, options.id);
+  if (on_menu_event) menu_listeners_.push_back(std::move(on_menu_event));
+  std::string id = state.id;
+  trays_.emplace(id, std::move(state));
+  return Tray(*this, id);
 }
 
 std::optional<Menu> Runtime::tray_menu(std::string_view id) const {

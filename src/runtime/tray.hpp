@@ -32,16 +32,6 @@ struct MenuEvent {
 using MenuEventHandler = std::function<void(App&, const MenuEvent&)>;
 using TrayIconEventHandler = std::function<void(App&, const TrayIconEvent&)>;
 
-struct TrayOptions {
-  std::string id;
-  RgbaImage icon;
-  bool icon_as_template = false;
-  std::optional<Menu> menu;
-  bool show_menu_on_left_click = true;
-  MenuEventHandler on_menu_event;          // becomes an application-wide menu listener
-  TrayIconEventHandler on_tray_icon_event;
-};
-
 // What the backend needs to draw and update a tray icon.
 struct TrayState {
   std::string id;
@@ -50,6 +40,10 @@ struct TrayState {
   std::optional<Menu> menu;
   bool show_menu_on_left_click = true;
   TrayIconEventHandler on_tray_icon_event;
+};
+
+struct TrayOptions : TrayState {
+  MenuEventHandler on_menu_event;  // becomes an application-wide menu listener
 };
 
 class Tray {
