@@ -1,0 +1,22 @@
+// The bridge proper: runs in an isolated script world of the top frame, the only place where the
+// native reply handler exists. Pages cannot reach this world; cross-origin frames get nothing.
+(() => {
+  'use strict';
+  const channel = window.webkit.messageHandlers.zuvo;
+  const doc = document;
+  const answer = (id, text) => doc.dispatchEvent(new CustomEvent('zuvo-desktop:reply', { detail: id + '\n' + text }));
+  doc.addEventListener('zuvo-desktop:call', (e) => {
+    const text = e.detail;
+    if (typeof text !== 'string') return;
+    const nl = text.indexOf('\n');
+    if (nl < 0) return;
+    const id = text.slice(0, nl);
+    // location here is this world's own view of the document: the page cannot redefine it.
+    channel.postMessage(location.origin + '\n' + text.slice(nl + 1)).then(
+      (reply) => answer(id, reply),
+      (err) => answer(id, JSON.stringify({ ok: false, error: String(err && err.message ? err.message : err) })));
+  });
+  globalThis.__zuvoBridge = Object.freeze({
+    deliver(text) { doc.dispatchEvent(new CustomEvent('zuvo-desktop:event', { detail: text })); },
+  });
+})();
