@@ -25,7 +25,7 @@ ds_isolate() {
   fi
   if [ -z "${DS_BUS:-}" ]; then
     export DS_BUS=1
-    exec dbus-run-session -- "$@"
+    exec dbus-run-session --config-file="$(dirname "${BASH_SOURCE[0]}")/session-bus.conf" -- "$@"
   fi
 }
 
@@ -90,7 +90,7 @@ ds_start_tray_host() {
   cat >"$DS_TMP/tint2rc" <<'RC'
 panel_items = S
 panel_position = top right horizontal
-panel_size = 200 28
+panel_size = 40 28
 panel_margin = 0 0
 panel_padding = 4 2 4
 panel_background_id = 0
