@@ -217,6 +217,7 @@ case_close_main() {
   [ "$gone" = 1 ] && ok "the main window left the screen" || bad "the main window is still on screen"
   check "the main window is hidden, not destroyed" "$r" '.outcome == {ok: true, value: false}' pending
   if [ "$(jq -c .outcome <<<"$r")" = '{"ok":true,"value":false}' ]; then
+    curl -fsS -X POST -d '{"kind": "restore-main"}' http://127.0.0.1:3000/report >/dev/null
     r=$(wait_for "show_main_window from the tray page" '.kind == "show-main"' 20) || return 0
     check "show_main_window succeeds" "$r" '.outcome == {ok: true, value: null}'
     wait_for "the same page is back, state intact" \

@@ -72,5 +72,9 @@
     if (name) listenTo(name);
     e.target.reset();
   });
-  window.addEventListener('load', () => devReport({ kind: 'loaded', path: location.pathname, bridge: !!desktop }));
+  window.addEventListener('load', () => {
+    devReport({ kind: 'loaded', path: location.pathname, bridge: !!desktop });
+    // Two animation frames after load, the first full frame is on screen.
+    requestAnimationFrame(() => requestAnimationFrame(() => devReport({ kind: 'painted', path: location.pathname })));
+  });
 })();
