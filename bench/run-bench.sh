@@ -55,13 +55,16 @@ restart_service() {
 # cold each round because every round gets a fresh cache folder.
 fresh_cache() { rm -rf "$XDG_CACHE_HOME" "$XDG_DATA_HOME/zuvo" "$XDG_DATA_HOME/webkitgtk" && mkdir -p "$XDG_CACHE_HOME"; }
 
-: >"$DS_TMP/rt-bridge" ; : >"$DS_TMP/rt-bare"; : >"$DS_TMP/st-app"; : >"$DS_TMP/st-bare"
+: >"$DS_TMP/rt-bridge" ; : >"$DS_TMP/rt-bare"; : >"$DS_TMP/rt-scripts"; : >"$DS_TMP/st-app"; : >"$DS_TMP/st-bare"
 for round in $(seq "$rounds"); do
   ds_log "round $round/$rounds: round trip"
   restart_service --redirect /login=/bench/bridge
   run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo" | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-bridge"
   run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" http://127.0.0.1:3000/bench/bare |
     jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-bare"
+  # The bridge scripts with a fixed native answer: splits the bridge's cost between page and runtime.
+  run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" --bridge-scripts \
+    http://127.0.0.1:3000/bench/bridge | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-scripts"
 
   ds_log "round $round/$rounds: start-up"
   restart_service
@@ -79,11 +82,14 @@ seq_bridge=$(cut -d' ' -f1 "$DS_TMP/rt-bridge" | median)
 seq_bare=$(cut -d' ' -f1 "$DS_TMP/rt-bare" | median)
 con_bridge=$(cut -d' ' -f2 "$DS_TMP/rt-bridge" | median)
 con_bare=$(cut -d' ' -f2 "$DS_TMP/rt-bare" | median)
+seq_scripts=$(cut -d' ' -f1 "$DS_TMP/rt-scripts" | median)
+con_scripts=$(cut -d' ' -f2 "$DS_TMP/rt-scripts" | median)
 st_app=$(median <"$DS_TMP/st-app")
 st_bare=$(median <"$DS_TMP/st-bare")
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo "rounds: $rounds (medians)"
 echo "round trip, sequential: bridge $seq_bridge ms, bare $seq_bare ms, ratio $(ratio "$seq_bridge" "$seq_bare") (goal <= 1.2)"
 echo "round trip, 10000 concurrent: bridge $con_bridge ms, bare $con_bare ms, throughput ratio $(ratio "$con_bare" "$con_bridge") (goal >= 0.9)"
+echo "  (bridge scripts alone, fixed native answer: sequential $seq_scripts ms, concurrent $con_scripts ms)"
 echo "start-up to /login loaded: app $st_app ms, bare $st_bare ms, ratio $(ratio "$st_app" "$st_bare") (goal <= 1.15)"
-echo "raw: bridge [$(tr '\n' ';' <"$DS_TMP/rt-bridge")] bare [$(tr '\n' ';' <"$DS_TMP/rt-bare")] start app [$(tr '\n' ' ' <"$DS_TMP/st-app")] bare [$(tr '\n' ' ' <"$DS_TMP/st-bare")]"
+echo "raw: bridge [$(tr '\n' ';' <"$DS_TMP/rt-bridge")] bare [$(tr '\n' ';' <"$DS_TMP/rt-bare")] scripts [$(tr '\n' ';' <"$DS_TMP/rt-scripts")] start app [$(tr '\n' ' ' <"$DS_TMP/st-app")] bare [$(tr '\n' ' ' <"$DS_TMP/st-bare")]"

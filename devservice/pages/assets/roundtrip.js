@@ -3,6 +3,8 @@
 // sequential latency is the mean of each batch of calls, and the median over the batches.
 window.measureRoundTrip = async (channel, call) => {
   const batches = 30, perBatch = 100, concurrent = 10000;
+  // Let start-up work finish first (the app loads its hidden tray panel after the first page).
+  await new Promise((resolve) => setTimeout(resolve, 2000));
   for (let i = 0; i < 300; i++) await call();  // warm-up
   const means = [];
   for (let b = 0; b < batches; b++) {

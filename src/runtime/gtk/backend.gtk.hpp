@@ -30,6 +30,8 @@ struct WindowEntry {
   std::unique_ptr<MenuView> menu_view;
   // Origin of the document last committed in the webview; the bridge's report must agree with it.
   std::optional<std::string> committed_origin;
+  // The first page of a window hidden at start, loaded once a visible window's first page is in.
+  std::string deferred_address;
 };
 
 struct TrayEntry {
@@ -77,6 +79,7 @@ class GtkBackend final : public Backend {
   void open_from_page(const WindowEntry& entry, const std::string& uri);
   void on_bridge_message(const std::string& label, JSCValue* value, WebKitScriptMessageReply* reply);
   void on_load_committed(WindowEntry& entry);
+  void on_load_finished(WindowEntry& entry);
 
  private:
   void on_startup();
@@ -105,6 +108,7 @@ class GtkBackend final : public Backend {
   std::map<std::string, std::unique_ptr<TrayEntry>, std::less<>> trays_;
   bool menu_refresh_scheduled_ = false;
   bool menu_refresh_structural_ = false;
+  bool deferred_loads_started_ = false;
 
   friend struct BackendSignals;
 };

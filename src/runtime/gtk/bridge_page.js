@@ -19,6 +19,9 @@
   let nextCall = 0;
   let nextHandler = 0;
 
+  // Calls cross to the bridge's world in batches, one DOM event for all the calls made before the
+  // page yields, separated by NUL (JSON text never contains it unescaped).
+  const SEP = '\u0000';
   listen.call(doc, REPLY, (e) => {
     const text = e.detail;
     if (typeof text !== 'string') return;
@@ -31,6 +34,13 @@
     try { answer = parse(text.slice(nl + 1)); } catch (err) { call.reject('malformed answer from the application'); return; }
     if (answer.ok) call.resolve(answer.value); else call.reject(answer.error);
   });
+
+  let outbox = [];
+  const flush = () => {
+    const batch = outbox;
+    outbox = [];
+    dispatch.call(doc, new Custom(CALL, { detail: batch.join(SEP) }));
+  };
 
   listen.call(doc, EVENT, (e) => {
     if (typeof e.detail !== 'string') return;
@@ -52,7 +62,8 @@
       }
       const id = ++nextCall;
       pending.set(id, { resolve, reject });
-      dispatch.call(doc, new Custom(CALL, { detail: id + '\n' + body }));
+      outbox.push(id + '\n' + body);
+      if (outbox.length === 1) queueMicrotask(flush);
     });
   }
 

@@ -6,15 +6,17 @@
   const doc = document;
   const answer = (id, text) => doc.dispatchEvent(new CustomEvent('zuvo-desktop:reply', { detail: id + '\n' + text }));
   doc.addEventListener('zuvo-desktop:call', (e) => {
-    const text = e.detail;
-    if (typeof text !== 'string') return;
-    const nl = text.indexOf('\n');
-    if (nl < 0) return;
-    const id = text.slice(0, nl);
+    if (typeof e.detail !== 'string') return;
     // location here is this world's own view of the document: the page cannot redefine it.
-    channel.postMessage(location.origin + '\n' + text.slice(nl + 1)).then(
-      (reply) => answer(id, reply),
-      (err) => answer(id, JSON.stringify({ ok: false, error: String(err && err.message ? err.message : err) })));
+    const origin = location.origin + '\n';
+    for (const text of e.detail.split('\u0000')) {  // a batch of calls; see the page-side script
+      const nl = text.indexOf('\n');
+      if (nl < 0) continue;
+      const id = text.slice(0, nl);
+      channel.postMessage(origin + text.slice(nl + 1)).then(
+        (reply) => answer(id, reply),
+        (err) => answer(id, JSON.stringify({ ok: false, error: String(err && err.message ? err.message : err) })));
+    }
   });
   globalThis.__zuvoBridge = Object.freeze({
     deliver(text) { doc.dispatchEvent(new CustomEvent('zuvo-desktop:event', { detail: text })); },

@@ -38,9 +38,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event != WEBKIT_LOAD_COMMITTED) return;
   auto* link = static_cast<WebviewLink*>(data);
-  if (auto* entry = link->backend->find_window(link->label)) link->backend->on_load_committed(*entry);
+  auto* entry = link->backend->find_window(link->label);
+  if (!entry) return;
+  if (event == WEBKIT_LOAD_COMMITTED) link->backend->on_load_committed(*entry);
+  if (event == WEBKIT_LOAD_FINISHED) link->backend->on_load_finished(*entry);  // also after a failed load
 }
 
 void on_process_gone(WebKitWebView* webview, WebKitWebProcessTerminationReason, gpointer data) {

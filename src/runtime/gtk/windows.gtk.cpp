@@ -1,5 +1,6 @@
 // The configured windows: created once at start-up from the configuration, looked up by label,
 // closed only when the runtime lets a close request through.
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/gtk/backend.gtk.hpp"
@@ -108,11 +109,26 @@ void GtkBackend::create_window(const WindowConfig& config) {
   }), this);
 
   const std::string address = page_address(runtime_->context().config.service_origin, config.url);
-  webkit_web_view_load_uri(entry->webview, address.c_str());
+  // Windows hidden at start load their page after the first visible page is in: on two cores the
+  // page the user is waiting for gets the machine to itself.
+  const bool any_visible = std::ranges::any_of(runtime_->context().config.windows, [](const WindowConfig& w) { return w.visible; });
+  if (!config.visible && any_visible && !deferred_loads_started_)
+    entry->deferred_address = address;
+  else
+    webkit_web_view_load_uri(entry->webview, address.c_str());
   if (app_menu_ && entry->menu_view) entry->menu_view->render(*app_menu_);
   WindowEntry& stored = *entry;
   windows_[config.label] = std::move(entry);
   if (config.visible) gtk_window_present(stored.window);
+}
+
+void GtkBackend::on_load_finished(WindowEntry& entry) {
+  if (deferred_loads_started_ || !entry.config.visible) return;
+  deferred_loads_started_ = true;
+  for (auto& [label, other] : windows_) {
+    if (other->deferred_address.empty()) continue;
+    webkit_web_view_load_uri(other->webview, std::exchange(other->deferred_address, {}).c_str());
+  }
 }
 
 void GtkBackend::close_window(WindowEntry& entry) {
