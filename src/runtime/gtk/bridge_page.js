@@ -19,20 +19,21 @@
   let nextCall = 0;
   let nextHandler = 0;
 
-  // Calls cross to the bridge's world in batches, one DOM event for all the calls made before the
-  // page yields, separated by NUL (JSON text never contains it unescaped).
+  // Calls and answers cross between the worlds in batches (one DOM event for many), separated by
+  // NUL, which JSON text never contains unescaped.
   const SEP = '\u0000';
   listen.call(doc, REPLY, (e) => {
-    const text = e.detail;
-    if (typeof text !== 'string') return;
-    const nl = text.indexOf('\n');
-    const id = Number(text.slice(0, nl));
-    const call = pending.get(id);
-    if (!call) return;
-    pending.delete(id);
-    let answer;
-    try { answer = parse(text.slice(nl + 1)); } catch (err) { call.reject('malformed answer from the application'); return; }
-    if (answer.ok) call.resolve(answer.value); else call.reject(answer.error);
+    if (typeof e.detail !== 'string') return;
+    for (const text of e.detail.split(SEP)) {
+      const nl = text.indexOf('\n');
+      const id = Number(text.slice(0, nl));
+      const call = pending.get(id);
+      if (!call) continue;
+      pending.delete(id);
+      let answer;
+      try { answer = parse(text.slice(nl + 1)); } catch (err) { call.reject('malformed answer from the application'); continue; }
+      if (answer.ok) call.resolve(answer.value); else call.reject(answer.error);
+    }
   });
 
   let outbox = [];
