@@ -165,7 +165,7 @@ case_tray_click() {
     check "the tray panel is centred under the click, 34 px from the top" "{\"x\": $X, \"y\": $Y}" \
       "{x: $((cx - 130)), y: 34} == ." pending
     xdotool mousemove "$cx" "$cy" click 1
-    wait_for "tray panel hidden by a second left click" '.kind == "tray-visibility" and .outcome.value == false and true' 15 pending >/dev/null || true
+    wait_for "tray panel hidden by a second left click" '.kind == "tray-visibility" and .outcome.value == false' 15 pending >/dev/null || true
   fi
   app_alive && ok "the app runs on after tray clicks" || bad "the app died"
 }
