@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Desktop benchmarks, each side by side with the bare WebKitGTK program in the same session:
+#   round trip: sequential latency and 10,000 concurrent calls of a trivial command;
+#   start-up:   process start until the main window's /login page has loaded.
+# Runs alternate (app, bare, app, bare, ...) so that machine load hits both alike; medians are
+# printed with the ratios. Builds the development build first.
+#   usage: bench/run-bench.sh [ROUNDS]   (default 5)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="${ZUVO_BUILD_DIR:-$root/build}"
+rounds=${1:-5}
+# shellcheck source=../scripts/lib/desktop-session.sh
+source "$root/scripts/lib/desktop-session.sh"
+if [ -z "${DS_BUS:-}" ]; then
+  "$root/scripts/install-deps"
+  cmake -S "$root" -B "$build" -DZUVO_DEV_BUILD=ON >/dev/null
+  cmake --build "$build" -j2 --target zuvo zuvo-devservice zuvo-bench-bare-webview >/dev/null
+fi
+ds_isolate bash "$0" "$@"
+trap ds_cleanup EXIT
+ds_private_home
+ds_start_xvfb
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+# run_one PROGRAM... : starts it, waits for the next matching report, stops it; prints the entry.
+run_until() {
+  local filter=$1 seconds=$2
+  shift 2
+  local since pid entry
+  since=$(ds_reports 0 | jq 'length')
+  "$@" >>"$DS_TMP/programs.log" 2>&1 &
+  pid=$!
+  ds_track "$pid"
+  entry=""
+  local deadline=$(($(now_ms) + seconds * 1000))
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    entry=$(ds_reports "$since" | jq -c "[.[] | select(.report | $filter)] | first // empty")
+    [ -n "$entry" ] && break
+    sleep 0.05
+  done
+  ds_stop_pid "$pid"
+  [ -n "$entry" ] || { ds_log "no report from $1"; return 1; }
+  echo "$entry"
+}
+
+restart_service() {
+  [ -n "${service_pid:-}" ] && ds_stop_pid "$service_pid"
+  ds_start_devservice "$build/bin/zuvo-devservice" "$@"
+  service_pid=${DS_PIDS[-1]}
+}
+
+# The app keeps its single-instance name and web data in the temporary home; both programs start
+# cold each round because every round gets a fresh cache folder.
+fresh_cache() { rm -rf "$XDG_CACHE_HOME" "$XDG_DATA_HOME/zuvo" "$XDG_DATA_HOME/webkitgtk" && mkdir -p "$XDG_CACHE_HOME"; }
+
+: >"$DS_TMP/rt-bridge" ; : >"$DS_TMP/rt-bare"; : >"$DS_TMP/rt-scripts"; : >"$DS_TMP/st-app"; : >"$DS_TMP/st-bare"
+for round in $(seq "$rounds"); do
+  ds_log "round $round/$rounds: round trip"
+  restart_service --redirect /login=/bench/bridge
+  run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo" | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-bridge"
+  run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" http://127.0.0.1:3000/bench/bare |
+    jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-bare"
+  # The bridge scripts with a fixed native answer: splits the bridge's cost between page and runtime.
+  run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" --bridge-scripts \
+    http://127.0.0.1:3000/bench/bridge | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-scripts"
+
+  ds_log "round $round/$rounds: start-up"
+  restart_service
+  fresh_cache
+  t0=$(now_ms)
+  at=$(run_until '.kind == "loaded" and .path == "/login"' 60 "$build/bin/zuvo" | jq .at_ms)
+  echo $((at - t0)) >>"$DS_TMP/st-app"
+  fresh_cache
+  t0=$(now_ms)
+  at=$(run_until '.kind == "loaded" and .path == "/login"' 60 "$build/bin/zuvo-bench-bare-webview" http://127.0.0.1:3000/login | jq .at_ms)
+  echo $((at - t0)) >>"$DS_TMP/st-bare"
+done
+
+seq_bridge=$(cut -d' ' -f1 "$DS_TMP/rt-bridge" | median)
+seq_bare=$(cut -d' ' -f1 "$DS_TMP/rt-bare" | median)
+con_bridge=$(cut -d' ' -f2 "$DS_TMP/rt-bridge" | median)
+con_bare=$(cut -d' ' -f2 "$DS_TMP/rt-bare" | median)
+seq_scripts=$(cut -d' ' -f1 "$DS_TMP/rt-scripts" | median)
+con_scripts=$(cut -d' ' -f2 "$DS_TMP/rt-scripts" | median)
+st_app=$(median <"$DS_TMP/st-app")
+st_bare=$(median <"$DS_TMP/st-bare")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+echo "rounds: $rounds (medians)"
+echo "round trip, sequential: bridge $seq_bridge ms, bare $seq_bare ms, ratio $(ratio "$seq_bridge" "$seq_bare") (goal <= 1.2)"
+echo "round trip, 10000 concurrent: bridge $con_bridge ms, bare $con_bare ms, throughput ratio $(ratio "$con_bare" "$con_bridge") (goal >= 0.9)"
+echo "  (bridge scripts alone, fixed native answer: sequential $seq_scripts ms, concurrent $con_scripts ms)"
+echo "start-up to /login loaded: app $st_app ms, bare $st_bare ms, ratio $(ratio "$st_app" "$st_bare") (goal <= 1.15)"
+echo "raw: bridge [$(tr '\n' ';' <"$DS_TMP/rt-bridge")] bare [$(tr '\n' ';' <"$DS_TMP/rt-bare")] scripts [$(tr '\n' ';' <"$DS_TMP/rt-scripts")] start app [$(tr '\n' ' ' <"$DS_TMP/st-app")] bare [$(tr '\n' ' ' <"$DS_TMP/st-bare")]"

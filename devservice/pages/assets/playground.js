@@ -1,0 +1,80 @@
+// The playground: one button for each of the application's commands, any other command by name,
+// and a live list of every event the native side delivers to this page.
+(() => {
+  const desktop = window.zuvoDesktop;
+  const commands = [
+    ['sign_out', {}], ['show_main_window', {}], ['navigate_main_window', { path: '/settings' }],
+    ['request_auth_session', {}], ['sync_brand_selection', { brandId: 'brand-1' }],
+    ['update_app_menu_state', { state: { is_admin: true, active_brand_id: 'b1', launch_at_login: false,
+      brands: [{ id: 'b1', name: 'First brand' }, { id: 'b2', name: 'Second brand' }] } }],
+    ['toggle_launch_at_login', {}], ['check_for_updates', {}], ['install_update', {}],
+    ['copy_text_to_clipboard', { text: 'Hello from Zuvo' }],
+    ['copy_image_to_clipboard', { pngBase64: 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==' }],
+    ['copy_svg_logo_to_clipboard', { svgText: '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" r="30" fill="#4b6bfb"/></svg>' }],
+    ['copy_svg_as_png_to_clipboard', { svgText: '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#fb4b6b"/></svg>' }],
+  ];
+  const events = ['navigate', 'request-auth-session', 'auth-callback', 'deep-link', 'auth-signed-out', 'brand-changed',
+    'toggle-sidebar', 'launch-at-login-changed', 'updater-status', 'updater-available', 'updater-error'];
+
+  const isTray = location.pathname === '/tray';
+  document.body.classList.toggle('tray', isTray);
+  document.getElementById('path').textContent = (isTray ? 'Tray panel' : 'Zuvo') + ' — ' + location.pathname;
+  document.getElementById('bridge').textContent = desktop
+    ? 'Bridge present · origin ' + location.origin
+    : 'No bridge on this page (open it inside the desktop app)';
+
+  const show = (out, outcome) => {
+    out.className = outcome.ok ? '' : 'error';
+    out.textContent = outcome.ok ? 'ok: ' + JSON.stringify(outcome.value) : 'error: ' + outcome.error;
+  };
+  const run = async (out, command, argsText) => {
+    let args;
+    try { args = JSON.parse(argsText || '{}'); } catch (e) { show(out, { ok: false, error: 'arguments are not JSON: ' + e.message }); return; }
+    if (!desktop) { show(out, { ok: false, error: 'no bridge' }); return; }
+    out.textContent = '…';
+    show(out, await settle(desktop.invoke(command, args)));
+  };
+
+  const list = document.getElementById('commands');
+  for (const [name, args] of commands) {
+    const form = document.createElement('form');
+    form.className = 'command';
+    form.innerHTML = '<button type="submit"></button><textarea rows="1"></textarea><span></span><output></output>';
+    form.querySelector('button').textContent = name;
+    form.querySelector('textarea').value = JSON.stringify(args);
+    form.addEventListener('submit', (e) => { e.preventDefault(); run(form.querySelector('output'), name, form.querySelector('textarea').value); });
+    list.appendChild(form);
+  }
+  const custom = document.getElementById('custom');
+  custom.addEventListener('submit', (e) => {
+    e.preventDefault();
+    run(custom.querySelector('output'), custom.command.value, custom.args.value);
+  });
+
+  const log = document.getElementById('events');
+  const listenTo = async (name) => {
+    if (!desktop) return;
+    const outcome = await settle(desktop.listen(name, (e) => {
+      const li = document.createElement('li');
+      li.textContent = new Date().toLocaleTimeString() + '  ' + e.event + '  ' + JSON.stringify(e.payload);
+      log.prepend(li);
+    }));
+    if (!outcome.ok) {
+      const li = document.createElement('li');
+      li.textContent = 'cannot listen for ' + name + ': ' + outcome.error;
+      log.prepend(li);
+    }
+  };
+  events.forEach(listenTo);
+  document.getElementById('listen').addEventListener('submit', (e) => {
+    e.preventDefault();
+    const name = e.target.event.value.trim();
+    if (name) listenTo(name);
+    e.target.reset();
+  });
+  window.addEventListener('load', () => {
+    devReport({ kind: 'loaded', path: location.pathname, bridge: !!desktop });
+    // Two animation frames after load, the first full frame is on screen.
+    requestAnimationFrame(() => requestAnimationFrame(() => devReport({ kind: 'painted', path: location.pathname })));
+  });
+})();

@@ -1,0 +1,23 @@
+// Round-trip measurement shared by the bridge and the bare-channel pages: `call()` sends one
+// trivial message and resolves with its answer. performance.now() is coarse in WebKit, so the
+// sequential latency is the mean of each batch of calls, and the median over the batches.
+window.measureRoundTrip = async (channel, call) => {
+  const batches = 30, perBatch = 100, concurrent = 10000;
+  // Let start-up work finish first (the app loads its hidden tray panel after the first page).
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  for (let i = 0; i < 300; i++) await call();  // warm-up
+  const means = [];
+  for (let b = 0; b < batches; b++) {
+    const t0 = performance.now();
+    for (let i = 0; i < perBatch; i++) await call();
+    means.push((performance.now() - t0) / perBatch);
+  }
+  means.sort((a, b) => a - b);
+  const t0 = performance.now();
+  const all = [];
+  for (let i = 0; i < concurrent; i++) all.push(call());
+  await Promise.all(all);
+  const concurrentMs = performance.now() - t0;
+  devReport({ kind: 'bench-roundtrip', channel, sequentialMedianMs: means[Math.floor(batches / 2)],
+              concurrentCalls: concurrent, concurrentMs });
+};

@@ -1,0 +1,93 @@
+#include "routes.hpp"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace zuvo::devservice {
+namespace {
+
+// The paths the windows and the menus open; each shows the playground.
+constexpr const char* kAppPaths[] = {"/login", "/tray", "/settings", "/settings/profile", "/settings/companies",
+                                     "/settings/brands", "/companion", "/hub", "/analyse"};
+
+std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void serve_file(httplib::Response& res, const std::string& path, const char* type) {
+  auto body = read_file(path);
+  if (!body) {
+    res.status = 404;
+    res.set_content("not found\n", "text/plain");
+    return;
+  }
+  res.set_header("Cache-Control", "no-store");
+  res.set_content(*body, type);
+}
+
+const char* content_type(const std::string& name) {
+  if (name.ends_with(".js")) return "text/javascript";
+  if (name.ends_with(".css")) return "text/css";
+  if (name.ends_with(".svg")) return "image/svg+xml";
+  return "application/octet-stream";
+}
+
+}  // namespace
+
+void add_routes(httplib::Server& server, const Options& options, ReportStore& reports, const std::string& server_name) {
+  const std::string pages = options.pages;
+  for (const char* path : kAppPaths) {
+    server.Get(path, [pages, options, path = std::string(path)](const httplib::Request& req, httplib::Response& res) {
+      if (auto it = options.redirects.find(path); it != options.redirects.end()) {
+        res.set_redirect(it->second);
+        return;
+      }
+      (void)req;
+      serve_file(res, pages + "/playground.html", "text/html; charset=utf-8");
+    });
+  }
+  server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/login"); });
+  // Test and benchmark pages, by plain name only: nothing outside the pages folder is reachable.
+  server.Get(R"(/(e2e|bench)/([a-z0-9_-]+))", [pages](const httplib::Request& req, httplib::Response& res) {
+    serve_file(res, pages + "/" + req.matches[1].str() + "/" + req.matches[2].str() + ".html", "text/html; charset=utf-8");
+  });
+  server.Get(R"(/assets/([a-z0-9_-]+\.(js|css|svg)))", [pages](const httplib::Request& req, httplib::Response& res) {
+    serve_file(res, pages + "/assets/" + req.matches[1].str(), content_type(req.matches[1].str()));
+  });
+  server.Get("/e2e-config.json", [options](const httplib::Request&, httplib::Response& res) {
+    nlohmann::json config = {{"ownOrigin", "http://127.0.0.1:" + std::to_string(options.port)}};
+    if (options.foreign_port) config["foreignOrigin"] = "http://127.0.0.1:" + std::to_string(*options.foreign_port);
+    res.set_content(config.dump(), "application/json");
+  });
+  server.Post("/report", [&reports, server_name](const httplib::Request& req, httplib::Response& res) {
+    auto report = nlohmann::json::parse(req.body, nullptr, false);
+    if (report.is_discarded()) {
+      res.status = 400;
+      res.set_content("the report must be JSON\n", "text/plain");
+      return;
+    }
+    const auto seq = reports.add(std::move(report), server_name);
+    res.set_content(nlohmann::json{{"seq", seq}}.dump(), "application/json");
+  });
+  server.Get("/reports", [&reports](const httplib::Request& req, httplib::Response& res) {
+    std::uint64_t since = 0;
+    if (req.has_param("since")) {
+      const std::string text = req.get_param_value("since");
+      if (!std::regex_match(text, std::regex("[0-9]{1,18}"))) {
+        res.status = 400;
+        res.set_content("since must be a report number\n", "text/plain");
+        return;
+      }
+      since = std::stoull(text);
+    }
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(reports.since(since).dump(), "application/json");
+  });
+}
+
+}  // namespace zuvo::devservice

@@ -1,0 +1,140 @@
+# Shared by scripts/run, the desktop end-to-end harness and the benchmarks: a private X server,
+# tray host, session bus and home folder, and the development service. Every process started here
+# is tracked by its id and ended by ds_cleanup, and only those.
+# shellcheck shell=bash
+
+DS_PIDS=()
+DS_TMP=""
+
+ds_log() { echo "[$(date +%H:%M:%S)] $*" >&2; }
+
+# Re-runs the calling script in a private network namespace (its own loopback, so port 3000 can
+# never collide with another developer's service) and under a private session bus. Call first,
+# with "$0" "$@". Falls back to the shared network when namespaces are not available.
+ds_isolate() {
+  if [ -z "${DS_NETNS:-}" ]; then
+    export DS_NETNS=1
+    if unshare -n true 2>/dev/null; then
+      exec unshare -n -- "$@"
+    fi
+    export DS_NETNS=shared
+  fi
+  if [ "$DS_NETNS" = 1 ] && [ -z "${DS_LO_UP:-}" ]; then
+    export DS_LO_UP=1
+    ip link set lo up
+  fi
+  if [ -z "${DS_BUS:-}" ]; then
+    export DS_BUS=1
+    exec dbus-run-session --config-file="$(dirname "${BASH_SOURCE[0]}")/session-bus.conf" -- "$@"
+  fi
+}
+
+ds_track() { DS_PIDS+=("$1"); }
+
+# Children first, so nothing a tracked process started outlives it.
+ds_descendants() {
+  local pid=$1 child
+  for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+    ds_descendants "$child"
+    echo "$child"
+  done
+}
+
+ds_stop_pid() {
+  local pid=$1 i
+  kill -0 "$pid" 2>/dev/null || return 0
+  local kids
+  kids=$(ds_descendants "$pid")
+  kill "$pid" 2>/dev/null || true
+  for i in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+  for k in $kids; do kill -9 "$k" 2>/dev/null || true; done
+  wait "$pid" 2>/dev/null || true
+}
+
+ds_cleanup() {
+  local i
+  for ((i = ${#DS_PIDS[@]} - 1; i >= 0; i--)); do ds_stop_pid "${DS_PIDS[i]}"; done
+  DS_PIDS=()
+  if [ -n "$DS_TMP" ] && [ -z "${DS_KEEP_TMP:-}" ]; then rm -rf "$DS_TMP"; fi
+}
+
+# A temporary home: nothing the app, WebKit, GIO or tint2 writes reaches the real one.
+ds_private_home() {
+  DS_TMP=$(mktemp -d "${TMPDIR:-/tmp}/zuvo-desktop.XXXXXX")
+  export HOME="$DS_TMP/home" XDG_CONFIG_HOME="$DS_TMP/config" XDG_CACHE_HOME="$DS_TMP/cache" \
+    XDG_DATA_HOME="$DS_TMP/data" XDG_STATE_HOME="$DS_TMP/state" XDG_RUNTIME_DIR="$DS_TMP/runtime"
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  export NO_AT_BRIDGE=1 GDK_BACKEND=x11 GTK_A11Y=none
+}
+
+ds_start_xvfb() {
+  local fifo="$DS_TMP/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$fifo" >"$DS_TMP/xvfb.log" 2>&1 &
+  ds_track $!
+  local number
+  if ! read -r -t 15 number <"$fifo"; then ds_log "Xvfb did not start"; return 1; fi
+  export DISPLAY=":$number"
+  local i
+  for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
+  ds_log "Xvfb on $DISPLAY does not answer"
+  return 1
+}
+
+# A systray-only tint2 along the top edge. The root properties spare it its wait for a window manager.
+ds_start_tray_host() {
+  xprop -root -f _NET_NUMBER_OF_DESKTOPS 32c -set _NET_NUMBER_OF_DESKTOPS 1
+  xprop -root -f _NET_CURRENT_DESKTOP 32c -set _NET_CURRENT_DESKTOP 0
+  cat >"$DS_TMP/tint2rc" <<'RC'
+panel_items = S
+panel_position = top right horizontal
+panel_size = 40 28
+panel_margin = 0 0
+panel_padding = 4 2 4
+panel_background_id = 0
+wm_menu = 0
+panel_dock = 0
+panel_layer = top
+strut_policy = none
+systray_padding = 2 2 4
+systray_icon_size = 22
+systray_sort = ascending
+RC
+  tint2 -c "$DS_TMP/tint2rc" >"$DS_TMP/tint2.log" 2>&1 &
+  ds_track $!
+}
+
+# ds_start_devservice BIN [options...]: serves 3000 (own) and 3001 (foreign) and waits until it answers.
+ds_start_devservice() {
+  local bin=$1
+  shift
+  "$bin" --port 3000 --foreign-port 3001 "$@" >"$DS_TMP/devservice.log" 2>&1 &
+  ds_track $!
+  local i
+  for i in $(seq 100); do
+    curl -fsS "http://127.0.0.1:3000/reports?since=0" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  ds_log "devservice did not start: $(cat "$DS_TMP/devservice.log")"
+  return 1
+}
+
+ds_reports() { curl -fsS "http://127.0.0.1:3000/reports?since=${1:-0}"; }
+
+# ds_wait_report JQ_FILTER SECONDS: prints the first report (its "report" member) for which the
+# filter is true, or fails after the given time.
+ds_wait_report() {
+  local filter=$1 seconds=$2 deadline match
+  deadline=$(($(date +%s%N) / 1000000 + seconds * 1000))
+  while [ $(($(date +%s%N) / 1000000)) -lt "$deadline" ]; do
+    match=$(ds_reports 0 | jq -c "[.[] | select(.report | $filter)] | first // empty" 2>/dev/null || true)
+    if [ -n "$match" ]; then
+      echo "$match"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}

@@ -1,0 +1,156 @@
+// The application's life: a single-instance GtkApplication whose event loop owns the main thread,
+// links handed over from later launches, posted work, exit and restart.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/fatal.hpp"
+#include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/gtk/gtk_backend.hpp"
+#include "runtime/gtk/launch_args.hpp"
+#include "runtime/gtk/url_scheme.gtk.hpp"
+#include "runtime/plugins/deep_link.hpp"
+#include "runtime/runtime.hpp"
+
+namespace zuvo::runtime::gtk {
+namespace {
+
+std::string application_id(const std::string& identifier) {
+  if (g_application_id_is_valid(identifier.c_str())) return identifier;
+  std::string id;
+  for (char c : identifier) id += (g_ascii_isalnum(c) || c == '.' || c == '_') ? c : '_';
+  if (!g_application_id_is_valid(id.c_str())) id = "app." + id;
+  return id;
+}
+
+std::vector<std::string> handled_schemes(Runtime& runtime) {
+  auto* deep_link = runtime.app().plugin<DeepLinkPlugin>();
+  return deep_link ? deep_link->schemes() : std::vector<std::string>{};
+}
+
+struct Posted {
+  std::function<void()> task;
+};
+
+gboolean run_posted(gpointer data) {
+  static_cast<Posted*>(data)->task();
+  return G_SOURCE_REMOVE;
+}
+
+void free_posted(gpointer data) { delete static_cast<Posted*>(data); }
+
+}  // namespace
+
+std::unique_ptr<Backend> make_gtk_backend() { return std::make_unique<GtkBackend>(); }
+
+GtkBackend::GtkBackend() : main_thread_(std::this_thread::get_id()) {}
+
+GtkBackend::~GtkBackend() {
+  if (app_) g_object_unref(app_);
+}
+
+int GtkBackend::run(Runtime& runtime) {
+  runtime_ = &runtime;
+  app_id_ = application_id(runtime.context().config.identifier);
+  app_ = gtk_application_new(app_id_.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+  g_signal_connect(app_, "startup", G_CALLBACK(+[](GApplication*, gpointer self) {
+    static_cast<GtkBackend*>(self)->on_startup();
+  }), this);
+  g_signal_connect(app_, "command-line", G_CALLBACK(+[](GApplication*, GApplicationCommandLine* cl, gpointer self) -> int {
+    static_cast<GtkBackend*>(self)->on_command_line(cl);
+    return 0;
+  }), this);
+
+  auto args = forwarded_arguments(own_command_line(), handled_schemes(runtime));
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int status = g_application_run(G_APPLICATION(app_), static_cast<int>(args.size()), argv.data());
+  // A launch that only handed its links to the running instance answers that instance's status.
+  return started_ ? exit_code_ : status;
+}
+
+void GtkBackend::on_startup() {
+  started_ = true;
+  // Closing every window must not end the application; only exit() does.
+  g_application_hold(G_APPLICATION(app_));
+  create_windows();
+  const auto& config = runtime_->context().config;
+  // A failed registration leaves links unrouted but the application usable.
+  (void)register_url_schemes(app_id_, config.product_name, handled_schemes(*runtime_));
+  if (auto st = runtime_->ready(); !st) fatal(st.error());
+  ready_ = true;
+  if (!queued_urls_.empty()) deliver_urls(std::exchange(queued_urls_, {}));
+}
+
+void GtkBackend::on_command_line(GApplicationCommandLine* command_line) {
+  gint argc = 0;
+  gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
+  std::vector<std::string> args(argv, argv + argc);
+  g_strfreev(argv);
+  auto urls = addresses_in(args);
+  if (urls.empty()) return;
+  if (ready_)
+    deliver_urls(std::move(urls));
+  else
+    queued_urls_.insert(queued_urls_.end(), urls.begin(), urls.end());
+}
+
+void GtkBackend::deliver_urls(std::vector<std::string> urls) { runtime_->open_urls(std::move(urls)); }
+
+void GtkBackend::post_to_main(std::function<void()> task) {
+  g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new Posted{std::move(task)}, free_posted);
+}
+
+void GtkBackend::exit(int code) {
+  if (!on_main_thread()) {
+    post_to_main([this, code] { exit(code); });
+    return;
+  }
+  exit_code_ = code;
+  if (app_) g_application_quit(G_APPLICATION(app_));
+}
+
+void GtkBackend::restart() {
+  if (!on_main_thread()) {
+    post_to_main([this] { restart(); });
+    return;
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // Give up the single-instance name first, or the new process would find it taken and hand its
+  // (empty) command line to this one, which is about to disappear.
+  if (GDBusConnection* bus = app_ ? g_application_get_dbus_connection(G_APPLICATION(app_)) : nullptr) {
+    GVariant* released = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                     "org.freedesktop.DBus", "ReleaseName",
+                                                     g_variant_new("(s)", app_id_.c_str()), G_VARIANT_TYPE("(u)"),
+                                                     G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (released) g_variant_unref(released);
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+  }
+  auto args = own_command_line();
+  std::string argv0 = args.empty() ? std::string("zuvo") : args[0];
+  char* argv[] = {argv0.data(), nullptr};
+  execv("/proc/self/exe", argv);
+  std::fprintf(stderr, "restart failed: %s\n", std::strerror(errno));
+  std::fflush(stderr);
+  ::_exit(1);
+}
+
+Status GtkBackend::set_activation_policy(ActivationPolicy) {
+  // Linux desktops have no activation policy; windows and the tray icon are all there is.
+  return {};
+}
+
+Status GtkBackend::open_external(std::string_view url) {
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(std::string(url).c_str(), nullptr, &error)) {
+    std::string message = error ? error->message : "no application handles " + std::string(url);
+    g_clear_error(&error);
+    return fail(message);
+  }
+  return {};
+}
+
+}  // namespace zuvo::runtime::gtk

@@ -1,0 +1,116 @@
+#pragma once
+// Private to the GTK backend: the backend class whose parts live in the *.gtk.cpp files beside it
+// (application life cycle, windows, webviews and the bridge, menus, tray icons).
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/backend.hpp"
+#include "runtime/config.hpp"
+#include "runtime/gtk/gobject_ref.gtk.hpp"
+#include "runtime/gtk/menu_view.gtk.hpp"
+
+namespace zuvo::runtime::gtk {
+
+inline constexpr const char* kBridgeWorld = "zuvo-bridge";
+
+struct WindowEntry {
+  std::string label;
+  WindowConfig config;
+  GtkWindow* window = nullptr;       // owned by GTK; destroyed on an allowed close
+  WebKitWebView* webview = nullptr;  // child of window
+  GtkWidget* menubar = nullptr;      // only in framed windows
+  GtkAccelGroup* accel = nullptr;
+  std::unique_ptr<MenuView> menu_view;
+  // Origin of the document last committed in the webview; the bridge's report must agree with it.
+  std::optional<std::string> committed_origin;
+  // The first page of a window hidden at start, loaded once a visible window's first page is in.
+  std::string deferred_address;
+};
+
+struct TrayEntry {
+  TrayState state;
+  GObject* icon = nullptr;  // GtkStatusIcon
+  GtkWidget* menu = nullptr;
+  std::unique_ptr<MenuView> menu_view;
+};
+
+class GtkBackend final : public Backend {
+ public:
+  GtkBackend();
+  ~GtkBackend() override;
+
+  int run(Runtime& runtime) override;
+
+  bool has_window(std::string_view label) override;
+  Status show_window(std::string_view label) override;
+  Status hide_window(std::string_view label) override;
+  Status focus_window(std::string_view label) override;
+  Result<bool> is_window_visible(std::string_view label) override;
+  Result<double> window_scale_factor(std::string_view label) override;
+  Status set_window_position(std::string_view label, int x, int y) override;
+
+  Status deliver_event(std::string_view webview_label, std::string_view event, const Json& payload) override;
+
+  Status menu_operation(const MenuOp& op) override;
+  Status set_app_menu(const Menu& menu) override;
+  Status create_tray(const TrayState& tray) override;
+  Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) override;
+  Status set_activation_policy(ActivationPolicy policy) override;
+  Status open_external(std::string_view url) override;
+
+  void post_to_main(std::function<void()> task) override;
+  bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
+  void exit(int code) override;
+  void restart() override;
+
+  // ---- used by the backend's parts ----
+  Runtime& runtime() { return *runtime_; }
+  WindowEntry* find_window(std::string_view label);
+  WindowEntry* active_window();
+  void close_window(WindowEntry& entry);  // the same path as the user's close button
+  void menu_item_activated(const MenuItem& item, GtkWindow* window);
+  void open_from_page(const WindowEntry& entry, const std::string& uri);
+  void on_bridge_message(const std::string& label, JSCValue* value, WebKitScriptMessageReply* reply);
+  void on_load_committed(WindowEntry& entry);
+  void on_load_finished(WindowEntry& entry);
+
+ private:
+  void on_startup();
+  void on_command_line(GApplicationCommandLine* command_line);
+  void create_windows();
+  void create_window(const WindowConfig& config);
+  void setup_webview(WindowEntry& entry);
+  void on_window_destroyed(const std::string& label);
+  void render_app_menu(WindowEntry& entry);
+  void refresh_menus();
+  void schedule_menu_refresh(bool structural);
+  void render_tray_menu(TrayEntry& tray);
+  void deliver_urls(std::vector<std::string> urls);
+
+  Runtime* runtime_ = nullptr;
+  GtkApplication* app_ = nullptr;
+  std::string app_id_;
+  std::thread::id main_thread_;
+  int exit_code_ = 0;
+  bool started_ = false;
+  bool ready_ = false;
+  std::vector<std::string> queued_urls_;
+  Ref<WebKitWebContext> web_context_;
+  std::map<std::string, std::unique_ptr<WindowEntry>, std::less<>> windows_;
+  std::optional<Menu> app_menu_;
+  std::map<std::string, std::unique_ptr<TrayEntry>, std::less<>> trays_;
+  bool menu_refresh_scheduled_ = false;
+  bool menu_refresh_structural_ = false;
+  bool deferred_loads_started_ = false;
+
+  friend struct BackendSignals;
+};
+
+}  // namespace zuvo::runtime::gtk

@@ -1,0 +1,43 @@
+#include "runtime/gtk/bridge_protocol.hpp"
+
+namespace zuvo::runtime::gtk {
+namespace {
+// Pages may send text that is not valid UTF-8 inside strings we echo; replace rather than fail.
+std::string dump(const Json& value) { return value.dump(-1, ' ', true, Json::error_handler_t::replace); }
+}  // namespace
+
+Result<BridgeCall> parse_bridge_call(std::string_view message) {
+  const auto newline = message.find('\n');
+  if (newline == std::string_view::npos) return fail("malformed bridge message");
+  BridgeCall call;
+  call.origin = std::string(message.substr(0, newline));
+  Json body = Json::parse(message.substr(newline + 1), nullptr, false);
+  if (body.is_discarded() || !body.is_object()) return fail("malformed bridge message");
+  auto cmd = body.find("cmd");
+  if (cmd == body.end() || !cmd->is_string()) return fail("the command name must be a string");
+  call.command = cmd->get<std::string>();
+  auto args = body.find("args");
+  call.args = (args == body.end() || args->is_null()) ? Json::object() : std::move(*args);
+  return call;
+}
+
+std::string format_answer(const Result<Json>& outcome) {
+  Json answer = Json::object();
+  answer["ok"] = outcome.has_value();
+  if (outcome)
+    answer["value"] = *outcome;
+  else
+    answer["error"] = outcome.error();
+  return dump(answer);
+}
+
+std::string event_delivery_script(std::string_view event, const Json& payload) {
+  // The event travels as one JSON string literal: the page parses it, nothing here is evaluated
+  // beyond the fixed call.
+  Json message = Json::object();
+  message["event"] = std::string(event);
+  message["payload"] = payload;
+  return "__zuvoBridge.deliver(" + dump(Json(dump(message))) + ");";
+}
+
+}  // namespace zuvo::runtime::gtk

@@ -1,0 +1,25 @@
+#pragma once
+// The text that travels between the bridge script and the native side. A call arrives as the
+// origin the bridge saw, a line feed, then JSON {"cmd": ..., "args": ...}; an answer goes back as
+// JSON {"ok": true, "value": ...} or {"ok": false, "error": "..."}. Answers are always a string, so
+// a JSON null result is a real value and never an absent one.
+#include <string>
+#include <string_view>
+
+#include "runtime/json.hpp"
+#include "runtime/result.hpp"
+
+namespace zuvo::runtime::gtk {
+
+struct BridgeCall {
+  std::string origin;
+  std::string command;
+  Json args;
+};
+
+Result<BridgeCall> parse_bridge_call(std::string_view message);
+std::string format_answer(const Result<Json>& outcome);
+// The script, run in the bridge's own world, that hands one event to the page's handlers.
+std::string event_delivery_script(std::string_view event, const Json& payload);
+
+}  // namespace zuvo::runtime::gtk

@@ -1,0 +1,34 @@
+#pragma once
+// The pending answer to one bridge call. It may be answered from any thread; the reply itself is
+// sent on the UI thread. A call that is dropped unanswered still settles the page's promise.
+#include <webkit2/webkit2.h>
+
+#include <mutex>
+
+#include "runtime/json.hpp"
+#include "runtime/result.hpp"
+
+namespace zuvo::runtime::gtk {
+
+class GtkBackend;
+
+class BridgeReply {
+ public:
+  BridgeReply(GtkBackend& backend, JSCValue* message, WebKitScriptMessageReply* reply);
+  ~BridgeReply();
+  BridgeReply(const BridgeReply&) = delete;
+  BridgeReply& operator=(const BridgeReply&) = delete;
+
+  void answer(const Result<Json>& outcome);
+
+ private:
+  static void send(JSCContext* context, WebKitScriptMessageReply* reply, const std::string& text);
+
+  GtkBackend& backend_;
+  JSCContext* context_;
+  WebKitScriptMessageReply* reply_;
+  std::once_flag answered_;
+  bool sent_ = false;
+};
+
+}  // namespace zuvo::runtime::gtk

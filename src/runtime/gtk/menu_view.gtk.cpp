@@ -1,0 +1,140 @@
+#include "runtime/gtk/menu_view.gtk.hpp"
+
+#include "runtime/gtk/accelerator.hpp"
+#include "runtime/gtk/predefined_items.hpp"
+
+namespace zuvo::runtime::gtk {
+namespace {
+
+struct Activation {
+  MenuView* view;
+  MenuItem item;
+};
+
+void free_activation(gpointer data, GClosure*) { delete static_cast<Activation*>(data); }
+
+}  // namespace
+
+MenuView::MenuView(GtkMenuShell* shell, GtkAccelGroup* accel, std::string product_name, Activate on_activate)
+    : shell_(Ref<GtkMenuShell>::share(shell)), accel_(accel), product_name_(std::move(product_name)),
+      activate_(std::move(on_activate)) {}
+
+MenuView::~MenuView() { clear(); }
+
+void MenuView::clear() {
+  bound_.clear();
+  GList* children = gtk_container_get_children(GTK_CONTAINER(shell_.get()));
+  for (GList* c = children; c; c = c->next) gtk_widget_destroy(GTK_WIDGET(c->data));
+  g_list_free(children);
+}
+
+void MenuView::render(const Menu& menu) {
+  clear();
+  render_children(shell_.get(), menu);
+  gtk_widget_show_all(GTK_WIDGET(shell_.get()));
+}
+
+void MenuView::render_children(GtkMenuShell* shell, const MenuItem& parent) {
+  auto children = parent.items();
+  if (!children) return;
+  // Hidden predefined items can leave separators next to each other; draw only the ones that
+  // separate something.
+  GtkWidget* trailing_separator = nullptr;
+  bool at_start = true;
+  for (const auto& child : *children) {
+    if (child.kind() == MenuKind::Separator) {
+      if (at_start || trailing_separator) continue;
+      trailing_separator = gtk_separator_menu_item_new();
+      gtk_menu_shell_append(shell, trailing_separator);
+      continue;
+    }
+    GtkWidget* widget = render_entry(child);
+    if (!widget) continue;
+    gtk_menu_shell_append(shell, widget);
+    trailing_separator = nullptr;
+    at_start = false;
+  }
+  if (trailing_separator) gtk_widget_destroy(trailing_separator);
+}
+
+GtkWidget* MenuView::render_entry(const MenuItem& item) {
+  GtkWidget* widget = nullptr;
+  std::optional<std::string> accelerator = item.accelerator();
+  switch (item.kind()) {
+    case MenuKind::Item:
+      widget = gtk_menu_item_new_with_label(item.text().c_str());
+      break;
+    case MenuKind::Check:
+      widget = gtk_check_menu_item_new_with_label(item.text().c_str());
+      syncing_ = true;
+      gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), item.checked());
+      syncing_ = false;
+      break;
+    case MenuKind::Predefined: {
+      auto look = predefined_look(*item.predefined(), product_name_);
+      if (!look.shown) return nullptr;
+      widget = gtk_menu_item_new_with_label(item.text().empty() ? look.label.c_str() : item.text().c_str());
+      if (!accelerator) accelerator = look.accelerator;
+      break;
+    }
+    case MenuKind::Submenu: {
+      widget = gtk_menu_item_new_with_label(item.text().c_str());
+      GtkWidget* submenu = gtk_menu_new();
+      if (accel_) gtk_menu_set_accel_group(GTK_MENU(submenu), accel_);
+      render_children(GTK_MENU_SHELL(submenu), item);
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), submenu);
+      break;
+    }
+    case MenuKind::Menu:
+    case MenuKind::Separator:
+      return nullptr;
+  }
+  if (item.kind() != MenuKind::Predefined) gtk_widget_set_sensitive(widget, item.enabled());
+  if (item.kind() != MenuKind::Submenu)
+    g_signal_connect_data(widget, "activate", G_CALLBACK(on_activate), new Activation{this, item}, free_activation,
+                          GConnectFlags(0));
+  if (accelerator) add_accelerator(widget, *accelerator);
+  bound_.push_back({item, Ref<GtkWidget>::share(widget)});
+  return widget;
+}
+
+void MenuView::add_accelerator(GtkWidget* widget, const std::string& text) {
+  if (!accel_) return;
+  auto parsed = parse_accelerator(text);
+  if (!parsed) return;  // an item with a shortcut we cannot express still works from the menu
+  guint key = parsed->key.size() == 1 ? gdk_unicode_to_keyval(static_cast<unsigned char>(parsed->key[0]))
+                                      : gdk_keyval_from_name(parsed->key.c_str());
+  if (key == GDK_KEY_VoidSymbol || key == 0) return;
+  unsigned mods = 0;
+  if (parsed->control) mods |= GDK_CONTROL_MASK;
+  if (parsed->alt) mods |= GDK_MOD1_MASK;
+  if (parsed->shift) mods |= GDK_SHIFT_MASK;
+  if (parsed->super) mods |= GDK_SUPER_MASK;
+  gtk_widget_add_accelerator(widget, "activate", accel_, key, GdkModifierType(mods), GTK_ACCEL_VISIBLE);
+}
+
+void MenuView::sync() {
+  for (const auto& b : bound_) sync_one(b);
+}
+
+void MenuView::sync_one(const Bound& b) {
+  GtkWidget* w = b.widget.get();
+  const MenuItem& item = b.item;
+  if (item.kind() == MenuKind::Predefined) return;
+  if (gtk_widget_get_sensitive(w) != item.enabled()) gtk_widget_set_sensitive(w, item.enabled());
+  if (item.text() != gtk_menu_item_get_label(GTK_MENU_ITEM(w))) gtk_menu_item_set_label(GTK_MENU_ITEM(w), item.text().c_str());
+  if (item.kind() == MenuKind::Check &&
+      static_cast<bool>(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(w))) != item.checked()) {
+    syncing_ = true;
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(w), item.checked());
+    syncing_ = false;
+  }
+}
+
+void MenuView::on_activate(GtkMenuItem*, gpointer data) {
+  auto* a = static_cast<Activation*>(data);
+  if (a->view->syncing_) return;
+  a->view->activate_(a->item);
+}
+
+}  // namespace zuvo::runtime::gtk

@@ -1,0 +1,49 @@
+#pragma once
+// One rendering of a menu model into a GtkMenuShell (a window's menu bar or a tray menu). It keeps
+// the model entries it drew, so later changes to enabled, checked and text can be copied onto the
+// widgets without rebuilding them.
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/gtk/gobject_ref.gtk.hpp"
+#include "runtime/menu.hpp"
+
+namespace zuvo::runtime::gtk {
+
+class MenuView {
+ public:
+  using Activate = std::function<void(const MenuItem&)>;
+  // `accel` may be null (tray menus have no window to carry shortcuts).
+  MenuView(GtkMenuShell* shell, GtkAccelGroup* accel, std::string product_name, Activate on_activate);
+  ~MenuView();
+  MenuView(const MenuView&) = delete;
+  MenuView& operator=(const MenuView&) = delete;
+
+  void render(const Menu& menu);
+  void clear();
+  void sync();
+
+ private:
+  struct Bound {
+    MenuItem item;
+    Ref<GtkWidget> widget;
+  };
+  void render_children(GtkMenuShell* shell, const MenuItem& parent);
+  GtkWidget* render_entry(const MenuItem& item);
+  void add_accelerator(GtkWidget* widget, const std::string& text);
+  void sync_one(const Bound& bound);
+  static void on_activate(GtkMenuItem* widget, gpointer data);
+
+  Ref<GtkMenuShell> shell_;
+  GtkAccelGroup* accel_;
+  std::string product_name_;
+  Activate activate_;
+  std::vector<Bound> bound_;
+  // GTK emits "activate" when a check mark is set from code; those are not the user's choices.
+  bool syncing_ = false;
+};
+
+}  // namespace zuvo::runtime::gtk

@@ -1,0 +1,110 @@
+// The application menu bar and what its predefined items do on Linux. The model is the runtime's;
+// this file only draws it and reports activations.
+#include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/runtime.hpp"
+
+namespace zuvo::runtime::gtk {
+
+Status GtkBackend::menu_operation(const MenuOp& op) {
+  // Asked before the model changes: the widgets follow once the change is in place.
+  if (op.kind == MenuOpKind::Create) return {};
+  schedule_menu_refresh(op.kind == MenuOpKind::Append || op.kind == MenuOpKind::Remove);
+  return {};
+}
+
+void GtkBackend::schedule_menu_refresh(bool structural) {
+  menu_refresh_structural_ = menu_refresh_structural_ || structural;
+  if (menu_refresh_scheduled_) return;
+  menu_refresh_scheduled_ = true;
+  post_to_main([this] { refresh_menus(); });
+}
+
+void GtkBackend::refresh_menus() {
+  const bool structural = std::exchange(menu_refresh_structural_, false);
+  menu_refresh_scheduled_ = false;
+  for (auto& [label, entry] : windows_) {
+    if (!entry->menu_view || !app_menu_) continue;
+    if (structural)
+      entry->menu_view->render(*app_menu_);
+    else
+      entry->menu_view->sync();
+  }
+  for (auto& [id, tray] : trays_) {
+    if (structural)
+      render_tray_menu(*tray);
+    else if (tray->menu_view)
+      tray->menu_view->sync();
+  }
+}
+
+Status GtkBackend::set_app_menu(const Menu& menu) {
+  app_menu_ = menu;
+  for (auto& [label, entry] : windows_)
+    if (entry->menu_view) entry->menu_view->render(menu);
+  return {};
+}
+
+void GtkBackend::menu_item_activated(const MenuItem& item, GtkWindow* window) {
+  // Activations run after GTK has finished with the menu: a listener may replace the very menu
+  // whose item was chosen.
+  post_to_main([this, item, window] {
+    if (item.kind() != MenuKind::Predefined) {
+      runtime_->menu_activated(item.id());
+      return;
+    }
+    // The window whose menu bar was used; for a tray menu, the one that has the focus.
+    WindowEntry* target = nullptr;
+    for (auto& [label, entry] : windows_)
+      if (window && entry->window == window) target = entry.get();
+    if (!target) target = active_window();
+    const auto& config = runtime_->context().config;
+    switch (*item.predefined()) {
+      case Predefined::About:
+        gtk_show_about_dialog(target ? target->window : nullptr, "program-name", config.product_name.c_str(),
+                              "version", config.version.c_str(), "comments", config.package.description.c_str(),
+                              "title", ("About " + config.product_name).c_str(), nullptr);
+        break;
+      case Predefined::Hide:
+        for (auto& [label, entry] : windows_) gtk_widget_hide(GTK_WIDGET(entry->window));
+        break;
+      case Predefined::Quit:
+        exit(0);
+        break;
+      case Predefined::Undo:
+      case Predefined::Redo:
+      case Predefined::Cut:
+      case Predefined::Copy:
+      case Predefined::Paste:
+      case Predefined::SelectAll: {
+        if (!target) break;
+        static constexpr std::pair<Predefined, const char*> kEditing[] = {
+            {Predefined::Undo, WEBKIT_EDITING_COMMAND_UNDO}, {Predefined::Redo, WEBKIT_EDITING_COMMAND_REDO},
+            {Predefined::Cut, WEBKIT_EDITING_COMMAND_CUT},   {Predefined::Copy, WEBKIT_EDITING_COMMAND_COPY},
+            {Predefined::Paste, WEBKIT_EDITING_COMMAND_PASTE}, {Predefined::SelectAll, WEBKIT_EDITING_COMMAND_SELECT_ALL},
+        };
+        for (const auto& [which, command] : kEditing)
+          if (which == *item.predefined()) webkit_web_view_execute_editing_command(target->webview, command);
+        break;
+      }
+      case Predefined::CloseWindow:
+        if (target) close_window(*target);
+        break;
+      case Predefined::Minimize:
+        if (target) gtk_window_iconify(target->window);
+        break;
+      case Predefined::Zoom:
+        if (!target) break;
+        if (gtk_window_is_maximized(target->window))
+          gtk_window_unmaximize(target->window);
+        else
+          gtk_window_maximize(target->window);
+        break;
+      case Predefined::Services:
+      case Predefined::HideOthers:
+      case Predefined::BringAllToFront:
+        break;
+    }
+  });
+}
+
+}  // namespace zuvo::runtime::gtk

@@ -1,0 +1,136 @@
+// Tray icons as GtkStatusIcon: the XEmbed tray is the one Linux path that reports a left click
+// together with the pointer position, which the tray panel is placed by. GtkStatusIcon is
+// deprecated in GTK 3 for that very reason (newer trays cannot say where), hence the silenced
+// warnings in this one file.
+#define GDK_DISABLE_DEPRECATION_WARNINGS
+#include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/runtime.hpp"
+
+namespace zuvo::runtime::gtk {
+namespace {
+
+struct TrayLink {
+  GtkBackend* backend;
+  std::string id;
+};
+
+void free_link(gpointer data, GClosure*) { delete static_cast<TrayLink*>(data); }
+
+GdkPixbuf* tray_pixbuf(const RgbaImage& image, bool as_template) {
+  if (image.width == 0 || image.height == 0 || image.pixels.size() < std::size_t(image.width) * image.height * 4)
+    return nullptr;
+  std::vector<std::uint8_t> pixels = image.pixels;
+  if (as_template) {
+    // Only the shape counts in a template image. Linux panels give no foreground colour to draw
+    // it in; a light grey reads on the dark panels most desktops use and on light ones alike.
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 0xd8;
+  }
+  GBytes* bytes = g_bytes_new(pixels.data(), pixels.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width),
+                                                int(image.height), int(image.width) * 4);
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
+MouseButton button_of(guint button) {
+  switch (button) {
+    case 1: return MouseButton::Left;
+    case 3: return MouseButton::Right;
+    default: return MouseButton::Middle;
+  }
+}
+
+void report(TrayLink* link, GdkEventButton* event, ButtonState state) {
+  TrayIconEvent e;
+  e.kind = event->type == GDK_2BUTTON_PRESS ? TrayIconEventKind::DoubleClick : TrayIconEventKind::Click;
+  e.id = link->id;
+  e.button = button_of(event->button);
+  e.button_state = state;
+  // GDK reports logical pixels; the runtime speaks physical ones.
+  const int scale = event->window ? std::max(1, gdk_window_get_scale_factor(event->window)) : 1;
+  e.position = {event->x_root * scale, event->y_root * scale};
+  link->backend->runtime().tray_icon_event(e);
+}
+
+gboolean on_press(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+  report(static_cast<TrayLink*>(data), event, ButtonState::Down);
+  return FALSE;  // TRUE would stop "activate" and "popup-menu"
+}
+
+gboolean on_release(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+  report(static_cast<TrayLink*>(data), event, ButtonState::Up);
+  return FALSE;
+}
+
+void popup(TrayEntry& tray, guint button, guint32 time) {
+  if (!tray.menu) return;
+  gtk_menu_popup(GTK_MENU(tray.menu), nullptr, nullptr, gtk_status_icon_position_menu, tray.icon, button, time);
+}
+
+}  // namespace
+
+struct BackendSignals {
+  static TrayEntry* find(TrayLink* link) {
+    auto& trays = link->backend->trays_;
+    auto it = trays.find(link->id);
+    return it == trays.end() ? nullptr : it->second.get();
+  }
+  static void on_popup_menu(GtkStatusIcon*, guint button, guint time, gpointer data) {
+    if (auto* tray = find(static_cast<TrayLink*>(data))) popup(*tray, button, time);
+  }
+  static void on_activate(GtkStatusIcon*, gpointer data) {
+    auto* tray = find(static_cast<TrayLink*>(data));
+    if (tray && tray->state.show_menu_on_left_click) popup(*tray, 1, gtk_get_current_event_time());
+  }
+};
+
+Status GtkBackend::create_tray(const TrayState& state) {
+  if (trays_.contains(state.id)) return fail("a tray with id " + state.id + " exists already");
+  GdkPixbuf* pixbuf = tray_pixbuf(state.icon, state.icon_as_template);
+  if (!pixbuf) return fail("the tray icon has no image");
+  auto tray = std::make_unique<TrayEntry>();
+  tray->state = state;
+  GtkStatusIcon* icon = gtk_status_icon_new_from_pixbuf(pixbuf);
+  g_object_unref(pixbuf);
+  tray->icon = G_OBJECT(icon);
+  // The name becomes the icon window's class: how tools (and our tests) find it in the tray.
+  gtk_status_icon_set_name(icon, (runtime_->context().config.identifier + ".tray." + state.id).c_str());
+  auto connect = [&](const char* signal, GCallback callback) {
+    g_signal_connect_data(icon, signal, callback, new TrayLink{this, state.id}, free_link, GConnectFlags(0));
+  };
+  connect("button-press-event", G_CALLBACK(on_press));
+  connect("button-release-event", G_CALLBACK(on_release));
+  connect("popup-menu", G_CALLBACK(BackendSignals::on_popup_menu));
+  connect("activate", G_CALLBACK(BackendSignals::on_activate));
+  TrayEntry& stored = *tray;
+  trays_[state.id] = std::move(tray);
+  render_tray_menu(stored);
+  gtk_status_icon_set_visible(icon, TRUE);
+  return {};
+}
+
+void GtkBackend::render_tray_menu(TrayEntry& tray) {
+  tray.menu_view.reset();
+  if (tray.menu) {
+    gtk_widget_destroy(tray.menu);
+    g_object_unref(tray.menu);
+    tray.menu = nullptr;
+  }
+  if (!tray.state.menu) return;
+  tray.menu = gtk_menu_new();
+  g_object_ref_sink(tray.menu);
+  tray.menu_view = std::make_unique<MenuView>(GTK_MENU_SHELL(tray.menu), nullptr,
+                                              runtime_->context().config.product_name,
+                                              [this](const MenuItem& item) { menu_item_activated(item, nullptr); });
+  tray.menu_view->render(*tray.state.menu);
+}
+
+Status GtkBackend::set_tray_menu(std::string_view id, const std::optional<Menu>& menu) {
+  auto it = trays_.find(id);
+  if (it == trays_.end()) return fail("no tray with id " + std::string(id));
+  it->second->state.menu = menu;
+  render_tray_menu(*it->second);
+  return {};
+}
+
+}  // namespace zuvo::runtime::gtk

@@ -1,0 +1,209 @@
+// The configured windows: created once at start-up from the configuration, looked up by label,
+// closed only when the runtime lets a close request through.
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/runtime.hpp"
+
+namespace zuvo::runtime::gtk {
+namespace {
+
+constexpr const char* kLabelKey = "zuvo-window-label";
+
+GdkPixbuf* pixbuf_from(const RgbaImage& image) {
+  if (image.width == 0 || image.height == 0 || image.pixels.size() < std::size_t(image.width) * image.height * 4)
+    return nullptr;
+  GBytes* bytes = g_bytes_new(image.pixels.data(), image.pixels.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width),
+                                                int(image.height), int(image.width) * 4);
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
+std::string page_address(const std::string& origin, const std::string& url) {
+  if (url.find("://") != std::string::npos) return url;
+  if (url.empty() || url[0] != '/') return origin + "/" + url;
+  return origin + url;
+}
+
+}  // namespace
+
+void GtkBackend::create_windows() {
+  web_context_ = Ref<WebKitWebContext>(webkit_web_context_new());
+  // Pages come from the network: their web processes run confined.
+  webkit_web_context_set_sandbox_enabled(web_context_.get(), TRUE);
+  for (const auto& config : runtime_->context().config.windows) create_window(config);
+}
+
+void GtkBackend::create_window(const WindowConfig& config) {
+  auto entry = std::make_unique<WindowEntry>();
+  entry->label = config.label;
+  entry->config = config;
+  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
+  entry->window = window;
+  g_object_set_data_full(G_OBJECT(window), kLabelKey, g_strdup(config.label.c_str()), g_free);
+
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, int(config.width), int(config.height));
+  if (config.min_width || config.min_height) {
+    GdkGeometry geometry{};
+    geometry.min_width = int(config.min_width.value_or(0));
+    geometry.min_height = int(config.min_height.value_or(0));
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+  gtk_window_set_resizable(window, config.resizable);
+  if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_deletable(window, config.closable);
+  gtk_window_set_decorated(window, config.decorations);
+  if (config.decorations && config.hidden_title) {
+    // A title bar without its text: a header bar with buttons but no title.
+    GtkWidget* bar = gtk_header_bar_new();
+    gtk_header_bar_set_show_close_button(GTK_HEADER_BAR(bar), TRUE);
+    gtk_window_set_titlebar(window, bar);
+  }
+  if (config.transparent) {
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(GTK_WIDGET(window))))
+      gtk_widget_set_visual(GTK_WIDGET(window), rgba);
+    gtk_widget_set_app_paintable(GTK_WIDGET(window), TRUE);
+  }
+  gtk_window_set_keep_above(window, config.always_on_top);
+  gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
+  gtk_window_set_skip_pager_hint(window, config.skip_taskbar);
+  gtk_window_set_focus_on_map(window, config.focus);
+  if (GdkPixbuf* icon = pixbuf_from(runtime_->context().default_window_icon)) {
+    gtk_window_set_icon(window, icon);
+    g_object_unref(icon);
+  }
+
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_container_add(GTK_CONTAINER(window), box);
+  if (config.decorations) {
+    // Framed windows carry the application menu bar, as a Linux application's main window does.
+    entry->accel = gtk_accel_group_new();
+    gtk_window_add_accel_group(window, entry->accel);
+    g_object_unref(entry->accel);  // the window holds it
+    entry->menubar = gtk_menu_bar_new();
+    gtk_box_pack_start(GTK_BOX(box), entry->menubar, FALSE, FALSE, 0);
+    entry->menu_view = std::make_unique<MenuView>(GTK_MENU_SHELL(entry->menubar), entry->accel,
+                                                  runtime_->context().config.product_name,
+                                                  [this, window](const MenuItem& item) { menu_item_activated(item, window); });
+  }
+  setup_webview(*entry);
+  gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(entry->webview), TRUE, TRUE, 0);
+  gtk_widget_show_all(box);
+  if (config.transparent && config.background_color) {
+    const auto& c = *config.background_color;
+    GdkRGBA rgba{c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, c[3] / 255.0};
+    webkit_web_view_set_background_color(entry->webview, &rgba);
+  }
+
+  g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer self) -> gboolean {
+    auto* backend = static_cast<GtkBackend*>(self);
+    if (auto* e = backend->find_window(static_cast<const char*>(g_object_get_data(G_OBJECT(w), kLabelKey))))
+      backend->close_window(*e);
+    return TRUE;  // the runtime decided; GTK must not destroy the window on its own
+  }), this);
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer self) {
+    static_cast<GtkBackend*>(self)->on_window_destroyed(static_cast<const char*>(g_object_get_data(G_OBJECT(w), kLabelKey)));
+  }), this);
+
+  const std::string address = page_address(runtime_->context().config.service_origin, config.url);
+  // Windows hidden at start load their page after the first visible page is in: on two cores the
+  // page the user is waiting for gets the machine to itself.
+  const bool any_visible = std::ranges::any_of(runtime_->context().config.windows, [](const WindowConfig& w) { return w.visible; });
+  if (!config.visible && any_visible && !deferred_loads_started_)
+    entry->deferred_address = address;
+  else
+    webkit_web_view_load_uri(entry->webview, address.c_str());
+  if (app_menu_ && entry->menu_view) entry->menu_view->render(*app_menu_);
+  WindowEntry& stored = *entry;
+  windows_[config.label] = std::move(entry);
+  if (config.visible) gtk_window_present(stored.window);
+}
+
+void GtkBackend::on_load_finished(WindowEntry& entry) {
+  if (deferred_loads_started_ || !entry.config.visible) return;
+  deferred_loads_started_ = true;
+  for (auto& [label, other] : windows_) {
+    if (other->deferred_address.empty()) continue;
+    webkit_web_view_load_uri(other->webview, std::exchange(other->deferred_address, {}).c_str());
+  }
+}
+
+void GtkBackend::close_window(WindowEntry& entry) {
+  const std::string label = entry.label;
+  WindowEvent event(WindowEventKind::CloseRequested);
+  if (!runtime_->window_event(label, event)) return;
+  if (auto* still = find_window(label)) gtk_widget_destroy(GTK_WIDGET(still->window));
+}
+
+void GtkBackend::on_window_destroyed(const std::string& label) {
+  auto it = windows_.find(label);
+  if (it == windows_.end()) return;
+  auto entry = std::move(it->second);
+  windows_.erase(it);
+  WindowEvent destroyed(WindowEventKind::Destroyed);
+  runtime_->window_event(label, destroyed);
+  runtime_->page_reset(label);
+}
+
+WindowEntry* GtkBackend::find_window(std::string_view label) {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+WindowEntry* GtkBackend::active_window() {
+  GtkWindow* active = app_ ? gtk_application_get_active_window(app_) : nullptr;
+  for (auto& [label, entry] : windows_)
+    if (entry->window == active) return entry.get();
+  return nullptr;
+}
+
+bool GtkBackend::has_window(std::string_view label) { return find_window(label) != nullptr; }
+
+static Status window_missing(std::string_view label) { return fail("window not found: " + std::string(label)); }
+
+Status GtkBackend::show_window(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e) return window_missing(label);
+  gtk_widget_show(GTK_WIDGET(e->window));
+  return {};
+}
+
+Status GtkBackend::hide_window(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e) return window_missing(label);
+  gtk_widget_hide(GTK_WIDGET(e->window));
+  return {};
+}
+
+Status GtkBackend::focus_window(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e) return window_missing(label);
+  gtk_window_present(e->window);
+  return {};
+}
+
+Result<bool> GtkBackend::is_window_visible(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e) return fail("window not found: " + std::string(label));
+  return static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(e->window)));
+}
+
+Result<double> GtkBackend::window_scale_factor(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e) return fail("window not found: " + std::string(label));
+  return static_cast<double>(gtk_widget_get_scale_factor(GTK_WIDGET(e->window)));
+}
+
+Status GtkBackend::set_window_position(std::string_view label, int x, int y) {
+  auto* e = find_window(label);
+  if (!e) return window_missing(label);
+  // GTK places windows in logical pixels; the runtime speaks physical ones.
+  const int scale = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(e->window)));
+  gtk_window_move(e->window, int(std::floor(double(x) / scale)), int(std::floor(double(y) / scale)));
+  return {};
+}
+
+}  // namespace zuvo::runtime::gtk

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# Desktop end-to-end harness: runs one case against the real app under Xvfb, with a tint2 tray
+# host, a private session bus, a private network namespace (so port 3000 is ours alone) and a
+# temporary home. Pages report what they saw to the development service; this script reads the
+# reports back and compares. Every wait is bounded; nothing here measures speed.
+#   usage: harness.sh CASE ZUVO DEVSERVICE SEND_CLOSE
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+# shellcheck source=../../scripts/lib/desktop-session.sh
+source "$root/scripts/lib/desktop-session.sh"
+[ $# -eq 4 ] || { echo "usage: $0 CASE ZUVO DEVSERVICE SEND_CLOSE" >&2; exit 2; }
+case_name=$1 app_bin=$2 service_bin=$3 send_close=$4
+
+# The tray click handler, the tray menu dispatcher and the main window's close handler come from
+# the application shell's branch. Until it is merged the assertions that need them say PENDING
+# instead of failing; set this to 1 once they are in.
+SHELL_HANDLERS_LANDED=1
+
+ds_isolate bash "$0" "$@"
+
+failures=0
+app_pid=""
+ok() { echo "ok: $*"; }
+bad() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+needs_shell_handlers() {
+  if [ "$SHELL_HANDLERS_LANDED" = 1 ]; then bad "$@"; else echo "PENDING (shell handlers not merged yet): $*"; fi
+}
+finish() {
+  local status=$?
+  if [ "$failures" -gt 0 ] || [ "$status" -ne 0 ]; then
+    [ -n "${DISPLAY:-}" ] && import -window root "$PWD/e2e-$case_name-failure.png" 2>/dev/null || true
+    [ -f "$DS_TMP/app.log" ] && { echo "--- app output"; tail -n 40 "$DS_TMP/app.log"; }
+  fi
+  ds_cleanup
+  if [ "$failures" -gt 0 ]; then exit 1; fi
+  exit "$status"
+}
+trap finish EXIT
+
+# check DESCRIPTION JSON JQ_CONDITION [pending]: the condition on the JSON must hold.
+check() {
+  local what=$1 json=$2 cond=$3 mode=${4:-now}
+  if jq -e "$cond" >/dev/null 2>&1 <<<"$json"; then
+    ok "$what"
+  elif [ "$mode" = pending ]; then
+    needs_shell_handlers "$what (got $(jq -c . <<<"$json" 2>/dev/null || echo "$json"))"
+  else
+    bad "$what (got $(jq -c . <<<"$json" 2>/dev/null || echo "$json"))"
+  fi
+}
+
+# wait_for DESCRIPTION JQ_FILTER SECONDS [pending]: prints the matching report's "report" member.
+wait_for() {
+  local what=$1 filter=$2 seconds=$3 mode=${4:-now} hit
+  if hit=$(ds_wait_report "$filter" "$seconds"); then
+    jq -c .report <<<"$hit"
+    return 0
+  fi
+  if [ "$mode" = pending ]; then needs_shell_handlers "$what: no report within ${seconds}s"; else bad "$what: no report within ${seconds}s"; fi
+  echo '{}'
+  return 1
+}
+
+start_session() {
+  ds_private_home
+  ds_start_xvfb
+  ds_start_tray_host
+  ds_start_devservice "$service_bin" "$@"
+}
+
+start_app() {
+  "$app_bin" "$@" >"$DS_TMP/app.log" 2>&1 &
+  app_pid=$!
+  ds_track "$app_pid"
+}
+
+app_alive() { kill -0 "$app_pid" 2>/dev/null; }
+
+# Prints "X Y W H" of the tray icon once the tray host has given it its real size.
+tray_icon_geometry() {
+  local i wid X Y WIDTH HEIGHT
+  for i in $(seq 100); do
+    wid=$(xdotool search --classname '^com\.zuvo\.app\.tray\.main$' 2>/dev/null | head -n1 || true)
+    if [ -n "$wid" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$wid")"
+      if [ "$WIDTH" -gt 1 ]; then
+        echo "$X $Y $WIDTH $HEIGHT"
+        return 0
+      fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The visible window of ours whose title is exactly NAME (xdotool's own matching ignores case).
+visible_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname '^zuvo$' 2>/dev/null || true); do
+    if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then
+      echo "$w"
+      return 0
+    fi
+  done
+}
+
+# ---- cases ----
+
+case_commands() {
+  start_session --redirect /login=/e2e/commands
+  start_app
+  local r version
+  r=$(wait_for "commands page" '.kind == "commands"' 60) || return 0
+  version=$(jq -c .version "$root/config/app.json")
+  check "the bridge is in the page" "$r" '.bridge == "object"'
+  check "plugin:app|version answers the configured version" "$r" ".version == {ok: true, value: $version}"
+  check "an unknown command is not found" "$r" '.notFound == {ok: false, error: "Command nope not found"}'
+  check "a number as path is refused with the decoder text" "$r" \
+    '.badPath == {ok: false, error: "invalid args `path` for command `navigate_main_window`: invalid type: integer `5`, expected a string"}'
+  check "a command name that is not a string is refused" "$r" '.notString == {ok: false, error: "the command name must be a string"}'
+  check "JSON null arrives as a result" "$r" '.deepLinkBefore == {ok: true, value: null} and .signOut == {ok: true, value: null}'
+  check "navigate_main_window emits navigate to the listener" "$r" '.navigate == {ok: true, value: null} and .events == ["/e2e-nav"]'
+  check "unlisten stops delivery" "$r" '.unlisten.ok == true'
+  check "emit reaches listeners with its payload, nulls included" "$r" '.emit.ok == true and .pinged == [{a: null, b: [1, "x"]}, "last"]'
+}
+
+case_foreign_origin() {
+  start_session --redirect /login=/e2e/iframe
+  start_app
+  local r
+  r=$(wait_for "own page" '.kind == "own-top"' 60) || return 0
+  check "the own page has the bridge and is allowed" "$r" '.bridge == "object" and .version.ok == true'
+  r=$(wait_for "foreign frame" '.kind == "frame"' 30) || return 0
+  check "a cross-origin frame cannot reach the bridge" "$r" \
+    '.origin == "http://127.0.0.1:3001" and .bridge == "undefined" and .handler == "undefined" and .parentBridge == "blocked"'
+  r=$(wait_for "foreign page" '.kind == "foreign"' 30) || return 0
+  check "the foreign page is refused the application's commands" "$r" \
+    '.origin == "http://127.0.0.1:3001" and .signOut == {ok: false, error: "Command sign_out not allowed by ACL"}'
+  check "the foreign page is refused event listening" "$r" '.listen == {ok: false, error: "Command plugin:event|listen not allowed by ACL"}'
+  check "the foreign page is refused plug-in commands" "$r" '.version == {ok: false, error: "Command plugin:app|version not allowed by ACL"}'
+}
+
+case_tray_click() {
+  start_session --redirect /login=/e2e/state
+  start_app
+  wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
+  wait_for "tray panel hidden at start" '.kind == "tray-visibility" and .outcome == {ok: true, value: false}' 20 >/dev/null || return 0
+  local geometry x y w h cx cy r X Y WIDTH HEIGHT
+  if ! geometry=$(tray_icon_geometry); then
+    bad "the tray icon is embedded in the tray host"
+    return 0
+  fi
+  ok "the tray icon is embedded in the tray host ($geometry)"
+  read -r x y w h <<<"$geometry"
+  cx=$((x + w / 2)) cy=$((y + h / 2))
+  xdotool mousemove "$cx" "$cy" click 1
+  if r=$(wait_for "tray panel shown by a left click" '.kind == "tray-visibility" and .outcome.value == true' 15 pending); then
+    local panel
+    panel=$(visible_window 'Zuvo Tray')
+    eval "$(xdotool getwindowgeometry --shell "$panel")"
+    check "the tray panel is centred under the click, 34 px from the top" "{\"x\": $X, \"y\": $Y}" \
+      "{x: $((cx - 130)), y: 34} == ." pending
+    xdotool mousemove "$cx" "$cy" click 1
+    wait_for "tray panel hidden by a second left click" '.kind == "tray-visibility" and .outcome.value == false' 15 pending >/dev/null || true
+  fi
+  app_alive && ok "the app runs on after tray clicks" || bad "the app died"
+}
+
+case_tray_menu() {
+  start_session --redirect /login=/e2e/state
+  start_app
+  wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
+  local geometry x y w h cx cy before after menu="" i
+  if ! geometry=$(tray_icon_geometry); then
+    bad "the tray icon is embedded in the tray host"
+    return 0
+  fi
+  read -r x y w h <<<"$geometry"
+  cx=$((x + w / 2)) cy=$((y + h / 2))
+  before=$(xdotool search --onlyvisible --classname '^zuvo$' 2>/dev/null | sort || true)
+  xdotool mousemove "$cx" "$cy" click 3
+  for i in $(seq 50); do
+    after=$(xdotool search --onlyvisible --classname '^zuvo$' 2>/dev/null | sort || true)
+    menu=$(comm -13 <(echo "$before") <(echo "$after") | head -n1)
+    [ -n "$menu" ] && break
+    sleep 0.1
+  done
+  [ -n "$menu" ] && ok "a right click opens the tray menu" || { bad "a right click opens the tray menu"; return 0; }
+  # Down x5 walks Open Zuvo, Show Companion, Active Brand, Launch at Login, Settings…
+  xdotool key Down Down Down Down Down Return
+  wait_for "Settings… in the tray menu navigates to /settings" '.kind == "navigate" and .payload == "/settings"' 15 pending >/dev/null || true
+  xdotool key Escape
+  app_alive && ok "the app runs on after the tray menu" || bad "the app died"
+}
+
+case_close_main() {
+  start_session --redirect /login=/e2e/state --redirect /tray=/e2e/tray-state
+  start_app
+  local ready token main r
+  ready=$(wait_for "main page" '.kind == "main-ready"' 60) || return 0
+  token=$(jq -r .token <<<"$ready")
+  wait_for "tray page" '.kind == "main-visible" and .outcome == {ok: true, value: true}' 30 >/dev/null || return 0
+  main=$(visible_window Zuvo)
+  [ -n "$main" ] || { bad "the main window is on screen"; return 0; }
+  "$send_close" "$main"
+  r=$(wait_for "the tray page sees the main window go" '.kind == "main-visible" and .outcome != {ok: true, value: true}' 20) || return 0
+  app_alive && ok "closing the main window does not end the process" || bad "closing the main window ended the process"
+  local i gone=0
+  for i in $(seq 50); do
+    if [ -z "$(visible_window Zuvo)" ]; then gone=1; break; fi
+    sleep 0.1
+  done
+  [ "$gone" = 1 ] && ok "the main window left the screen" || bad "the main window is still on screen"
+  check "the main window is hidden, not destroyed" "$r" '.outcome == {ok: true, value: false}' pending
+  if [ "$(jq -c .outcome <<<"$r")" = '{"ok":true,"value":false}' ]; then
+    curl -fsS -X POST -d '{"kind": "restore-main"}' http://127.0.0.1:3000/report >/dev/null
+    r=$(wait_for "show_main_window from the tray page" '.kind == "show-main"' 20) || return 0
+    check "show_main_window succeeds" "$r" '.outcome == {ok: true, value: null}'
+    wait_for "the same page is back, state intact" \
+      ".kind == \"main-visibility\" and .state == \"visible\" and .token == \"$token\"" 20 >/dev/null && ok "the main page kept its state"
+  fi
+}
+
+case_deep_link() {
+  start_session --redirect /login=/e2e/deeplink
+  start_app
+  local r
+  r=$(wait_for "deep-link page" '.kind == "deeplink-ready"' 60) || return 0
+  check "no link before one is opened" "$r" '.outcome == {ok: true, value: null}'
+  if timeout 20 gio open 'zuvo://auth/callback?x=1'; then ok "gio open hands the link over"; else bad "gio open failed"; fi
+  r=$(wait_for "the link reaches the running app" '.kind == "deeplink"' 20) || return 0
+  check "plugin:deep-link|get_current has the link" "$r" '.outcome == {ok: true, value: ["zuvo://auth/callback?x=1"]}'
+  app_alive && ok "the running app handled the link" || bad "the app died"
+}
+
+case_deep_link_cold() {
+  start_session --redirect /login=/e2e/deeplink
+  start_app -- 'zuvo://auth/callback?cold=1'
+  local r
+  r=$(wait_for "the link opened at launch" \
+    '(.kind == "deeplink-ready" or .kind == "deeplink") and .outcome.value != null' 60) || return 0
+  check "a launch with a link delivers it after setup" "$r" '.outcome == {ok: true, value: ["zuvo://auth/callback?cold=1"]}'
+}
+
+type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
+"case_$case_name"
+echo "$case_name: $failures failed"

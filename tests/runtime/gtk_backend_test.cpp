@@ -1,0 +1,120 @@
+// The GTK backend's decisions that need no display: who a call comes from, what the bridge sends
+// and answers, how accelerators and launch arguments are read, and the scheme handler entry.
+#include <gtest/gtest.h>
+
+#include "runtime/gtk/accelerator.hpp"
+#include "runtime/gtk/bridge_protocol.hpp"
+#include "runtime/gtk/call_origin.hpp"
+#include "runtime/gtk/launch_args.hpp"
+#include "runtime/gtk/uri_origin.gtk.hpp"
+#include "runtime/gtk/url_scheme.gtk.hpp"
+
+namespace zuvo::runtime::gtk {
+namespace {
+
+constexpr std::string_view kService = "http://127.0.0.1:3000";
+
+TEST(CallOrigin, OwnOnlyWhenBridgeAndCommittedDocumentAgreeOnTheServiceOrigin) {
+  struct Case {
+    std::string_view reported;
+    std::optional<std::string> committed;
+    CallOrigin expected;
+  } cases[] = {
+      {kService, std::string(kService), CallOrigin::Own},
+      {"http://127.0.0.1:3001", std::string("http://127.0.0.1:3001"), CallOrigin::Foreign},
+      // A document being replaced still sends: its report and the new commit disagree.
+      {kService, std::string("http://127.0.0.1:3001"), CallOrigin::Foreign},
+      {"http://127.0.0.1:3001", std::string(kService), CallOrigin::Foreign},
+      {kService, std::nullopt, CallOrigin::Foreign},
+      {"null", std::nullopt, CallOrigin::Foreign},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(decide_call_origin(c.reported, c.committed, kService), c.expected) << c.reported;
+}
+
+TEST(UriOrigin, MatchesWhatPagesSeeAsLocationOrigin) {
+  EXPECT_EQ(origin_of("http://127.0.0.1:3000/login?x=1#y"), "http://127.0.0.1:3000");
+  EXPECT_EQ(origin_of("HTTPS://App.Example:443/a"), "https://app.example");
+  EXPECT_EQ(origin_of("http://app.example:80/"), "http://app.example");
+  EXPECT_EQ(origin_of("http://[::1]:8080/"), "http://[::1]:8080");
+  EXPECT_EQ(origin_of("about:blank"), std::nullopt);
+  EXPECT_EQ(origin_of("data:text/html,hi"), std::nullopt);
+  EXPECT_EQ(origin_of("not a uri"), std::nullopt);
+  EXPECT_EQ(scheme_of("MAILTO:a@b"), "mailto");
+  EXPECT_EQ(scheme_of("/relative"), "");
+}
+
+TEST(BridgeProtocol, ParsesCalls) {
+  auto call = parse_bridge_call("http://127.0.0.1:3000\n{\"cmd\":\"navigate_main_window\",\"args\":{\"path\":5}}");
+  ASSERT_TRUE(call) << call.error();
+  EXPECT_EQ(call->origin, "http://127.0.0.1:3000");
+  EXPECT_EQ(call->command, "navigate_main_window");
+  EXPECT_EQ(call->args, Json({{"path", 5}}));
+
+  auto no_args = parse_bridge_call("null\n{\"cmd\":\"sign_out\"}");
+  ASSERT_TRUE(no_args);
+  EXPECT_EQ(no_args->args, Json::object());
+}
+
+TEST(BridgeProtocol, RefusesMalformedCalls) {
+  EXPECT_EQ(parse_bridge_call("no newline").error(), "malformed bridge message");
+  EXPECT_EQ(parse_bridge_call("o\n{not json").error(), "malformed bridge message");
+  EXPECT_EQ(parse_bridge_call("o\n[1]").error(), "malformed bridge message");
+  EXPECT_EQ(parse_bridge_call("o\n{\"cmd\":5}").error(), "the command name must be a string");
+}
+
+TEST(BridgeProtocol, AnswersAreAlwaysJsonTextWithNullAsAValue) {
+  EXPECT_EQ(format_answer(Json()), R"({"ok":true,"value":null})");
+  EXPECT_EQ(format_answer(Json("3.0.0")), R"({"ok":true,"value":"3.0.0"})");
+  EXPECT_EQ(format_answer(fail("Command nope not found")), R"({"error":"Command nope not found","ok":false})");
+  // Text that is not UTF-8 is replaced, never a reason to drop the answer.
+  EXPECT_EQ(format_answer(Json(std::string("a\xff"))), R"({"ok":true,"value":"a\ufffd"})");
+}
+
+TEST(BridgeProtocol, EventScriptCarriesTheEventAsOneStringLiteral) {
+  EXPECT_EQ(event_delivery_script("navigate", Json("</script>\u2028")),
+            R"js(__zuvoBridge.deliver("{\"event\":\"navigate\",\"payload\":\"</script>\\u2028\"}");)js");
+}
+
+TEST(Accelerator, ReadsTheMenuSyntax) {
+  auto a = parse_accelerator("CmdOrCtrl+Shift+N");
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(a->control && a->shift && !a->alt && !a->super);
+  EXPECT_EQ(a->key, "n");
+  auto comma = parse_accelerator("CmdOrCtrl+,");
+  ASSERT_TRUE(comma);
+  EXPECT_EQ(comma->key, ",");
+  auto alt = parse_accelerator("CmdOrCtrl+Alt+S");
+  ASSERT_TRUE(alt);
+  EXPECT_TRUE(alt->control && alt->alt);
+  EXPECT_EQ(parse_accelerator("CmdOrCtrl+1")->key, "1");
+  EXPECT_EQ(parse_accelerator("Ctrl++")->key, "+");
+  EXPECT_EQ(parse_accelerator("F5")->key, "F5");
+  EXPECT_EQ(parse_accelerator("Shift+PageDown")->key, "Page_Down");
+}
+
+TEST(Accelerator, RefusesWhatItCannotRead) {
+  EXPECT_EQ(parse_accelerator("Hyper+N").error(), "unknown modifier `Hyper` in accelerator `Hyper+N`");
+  EXPECT_EQ(parse_accelerator("CmdOrCtrl+Banana").error(), "unknown key `Banana` in accelerator `CmdOrCtrl+Banana`");
+  EXPECT_FALSE(parse_accelerator(""));
+}
+
+TEST(LaunchArguments, OnlyLinksOfOurSchemesAreHandedOn) {
+  const std::vector<std::string> schemes{"zuvo"};
+  EXPECT_EQ(forwarded_arguments({"/bin/zuvo", "--flag", "--minimized"}, schemes),
+            (std::vector<std::string>{"/bin/zuvo", "--"}));
+  EXPECT_EQ(forwarded_arguments({"/bin/zuvo", "--", "ZUVO://auth/callback?a=%FF", "https://x"}, schemes),
+            (std::vector<std::string>{"/bin/zuvo", "--", "ZUVO://auth/callback?a=%FF"}));
+  EXPECT_EQ(forwarded_arguments({"/bin/zuvo", "zuvox://a", "zuvo"}, schemes), (std::vector<std::string>{"/bin/zuvo", "--"}));
+  EXPECT_EQ(addresses_in({"/bin/zuvo", "--", "zuvo://a"}), (std::vector<std::string>{"zuvo://a"}));
+  EXPECT_EQ(addresses_in({"/bin/zuvo", "zuvo://a"}), (std::vector<std::string>{"zuvo://a"}));
+}
+
+TEST(SchemeHandlerEntry, QuotesTheExecutable) {
+  const auto entry = scheme_handler_entry("Zuvo", "/opt/my apps/zuvo$1", {"zuvo"});
+  EXPECT_NE(entry.find("Exec=\"/opt/my apps/zuvo\\\\$1\" -- %u\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("MimeType=x-scheme-handler/zuvo;\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zuvo::runtime::gtk
