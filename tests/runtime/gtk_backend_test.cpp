@@ -6,7 +6,7 @@
 #include "runtime/gtk/bridge_protocol.hpp"
 #include "runtime/gtk/call_origin.hpp"
 #include "runtime/gtk/launch_args.hpp"
-#include "runtime/gtk/uri_origin.gtk.hpp"
+#include "runtime/gtk/page_origin.hpp"
 #include "runtime/gtk/url_scheme.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -40,6 +40,7 @@ TEST(UriOrigin, MatchesWhatPagesSeeAsLocationOrigin) {
   EXPECT_EQ(origin_of("about:blank"), std::nullopt);
   EXPECT_EQ(origin_of("data:text/html,hi"), std::nullopt);
   EXPECT_EQ(origin_of("not a uri"), std::nullopt);
+  EXPECT_EQ(origin_of("http://0x7f.1:3000/x"), "http://127.0.0.1:3000");  // spelled as location.origin spells it
   EXPECT_EQ(scheme_of("MAILTO:a@b"), "mailto");
   EXPECT_EQ(scheme_of("/relative"), "");
 }

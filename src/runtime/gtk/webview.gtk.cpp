@@ -6,7 +6,7 @@
 #include "runtime/gtk/bridge_protocol.hpp"
 #include "runtime/gtk/bridge_reply.gtk.hpp"
 #include "runtime/gtk/call_origin.hpp"
-#include "runtime/gtk/uri_origin.gtk.hpp"
+#include "runtime/gtk/page_origin.hpp"
 #include "runtime/plugins/shell.hpp"
 #include "runtime/runtime.hpp"
 
