@@ -14,14 +14,18 @@ ds_log() { echo "[$(date +%H:%M:%S)] $*" >&2; }
 ds_isolate() {
   if [ -z "${DS_NETNS:-}" ]; then
     export DS_NETNS=1
-    if unshare -n true 2>/dev/null; then
-      exec unshare -n -- "$@"
+    # A mount namespace too: each session gets its own /tmp/.X11-unix, so another session's X server
+    # cleaning up its socket can never take ours away (X lock files in /tmp still keep numbers apart).
+    if unshare -n -m true 2>/dev/null; then
+      exec unshare -n -m -- "$@"
     fi
     export DS_NETNS=shared
   fi
   if [ "$DS_NETNS" = 1 ] && [ -z "${DS_LO_UP:-}" ]; then
     export DS_LO_UP=1
     ip link set lo up
+    mkdir -p /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
   fi
   if [ -z "${DS_BUS:-}" ]; then
     export DS_BUS=1
