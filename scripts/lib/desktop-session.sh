@@ -11,21 +11,31 @@ ds_log() { echo "[$(date +%H:%M:%S)] $*" >&2; }
 # Re-runs the calling script in a private network namespace (its own loopback, so port 3000 can
 # never collide with another developer's service) and under a private session bus. Call first,
 # with "$0" "$@". Falls back to the shared network when namespaces are not available.
+#
+# X sockets: Xvfb listens both on an abstract socket, private to the network namespace, and on
+# /tmp/.X11-unix/X<n>, which is shared. Every private network has a free :0, so parallel sessions
+# all take :0 and replace (and on exit delete) each other's socket file, which is the one WebKit's
+# sandboxed processes connect through: they then fail to start or reach another session's display.
+# A private mount namespace with its own /tmp/.X11-unix keeps each session's socket file its own.
 ds_isolate() {
   if [ -z "${DS_NETNS:-}" ]; then
     export DS_NETNS=1
-    # A mount namespace too: each session gets its own /tmp/.X11-unix, so another session's X server
-    # cleaning up its socket can never take ours away (X lock files in /tmp still keep numbers apart).
     if unshare -n -m true 2>/dev/null; then
-      exec unshare -n -m -- "$@"
+      exec unshare -n -m --propagation private -- "$@"
+    fi
+    if unshare -n true 2>/dev/null; then
+      export DS_NETNS=net-only
+      exec unshare -n -- "$@"
     fi
     export DS_NETNS=shared
   fi
-  if [ "$DS_NETNS" = 1 ] && [ -z "${DS_LO_UP:-}" ]; then
+  if [ "$DS_NETNS" != shared ] && [ -z "${DS_LO_UP:-}" ]; then
     export DS_LO_UP=1
     ip link set lo up
-    mkdir -p /tmp/.X11-unix
-    mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix
+    if [ "$DS_NETNS" = 1 ]; then
+      mkdir -p /tmp/.X11-unix
+      mount -t tmpfs -o mode=1777 zuvo-x11 /tmp/.X11-unix || ds_log "no private /tmp/.X11-unix: parallel sessions may collide"
+    fi
   fi
   if [ -z "${DS_BUS:-}" ]; then
     export DS_BUS=1

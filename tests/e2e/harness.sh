@@ -19,18 +19,23 @@ SHELL_HANDLERS_LANDED=1
 
 ds_isolate bash "$0" "$@"
 
-failures=0
 app_pid=""
+# Failures are counted in a file: many checks run inside $(...), whose variables die with it.
+failure_log=$(mktemp "${TMPDIR:-/tmp}/zuvo-e2e-failures.XXXXXX")
+failures() { wc -l <"$failure_log"; }
 ok() { echo "ok: $*"; }
+# On standard error, so that a failure inside $(...) is shown and not taken for the result.
 bad() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
+  echo "FAIL: $*" >&2
+  echo "$*" >>"$failure_log"
 }
 needs_shell_handlers() {
   if [ "$SHELL_HANDLERS_LANDED" = 1 ]; then bad "$@"; else echo "PENDING (shell handlers not merged yet): $*"; fi
 }
 finish() {
-  local status=$?
+  local status=$? failures
+  failures=$(failures)
+  rm -f "$failure_log"
   if [ "$failures" -gt 0 ] || [ "$status" -ne 0 ]; then
     [ -n "${DISPLAY:-}" ] && import -window root "$PWD/e2e-$case_name-failure.png" 2>/dev/null || true
     [ -f "$DS_TMP/app.log" ] && { echo "--- app output"; tail -n 40 "$DS_TMP/app.log"; }
@@ -106,6 +111,81 @@ visible_window() {
       return 0
     fi
   done
+}
+
+
+# The visible windows of ours (the main window, the tray panel, open popup menus), one id a line.
+our_windows() { xdotool search --onlyvisible --classname '^zuvo$' 2>/dev/null | sort || true; }
+
+# wait_new_window BEFORE: prints a window of ours that is visible now and was not in BEFORE.
+wait_new_window() {
+  local before=$1 i w
+  for i in $(seq 50); do
+    w=$(comm -13 <(echo "$before") <(our_windows) | head -n1)
+    if [ -n "$w" ]; then
+      echo "$w"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# press_for_popup KEY...: presses the keys in an open menu and waits until the popup they open is
+# on screen, so the next keys reach that popup and not the one before it.
+press_for_popup() {
+  local before
+  before=$(our_windows)
+  xdotool key "$@"
+  wait_new_window "$before" >/dev/null || { bad "keys $* open a popup menu"; return 1; }
+}
+
+# Right-clicks the tray icon and waits for the tray menu.
+open_tray_menu() {
+  local geometry x y w h before
+  geometry=$(tray_icon_geometry) || return 1
+  read -r x y w h <<<"$geometry"
+  before=$(our_windows)
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+  wait_new_window "$before" >/dev/null
+}
+
+# Opens the first menu of the main window's menu bar by clicking its title, at the bar's left end.
+open_menu_bar() {
+  local main=$1 before X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  before=$(our_windows)
+  xdotool mousemove $((X + 16)) $((Y + 12)) click 1
+  wait_new_window "$before" >/dev/null
+}
+
+# expect_event DESCRIPTION EVENT PAYLOAD_JSON SECONDS: the next event the shell page reports (they
+# are numbered) must be EVENT with exactly PAYLOAD_JSON, so an earlier or stray one cannot pass.
+last_event=0
+expect_event() {
+  local what=$1 event=$2 payload=$3 seconds=$4 hit
+  if ! hit=$(ds_wait_report ".kind == \"event\" and .n == $((last_event + 1))" "$seconds"); then
+    bad "$what: no event within ${seconds}s"
+    return 1
+  fi
+  last_event=$((last_event + 1))
+  check "$what" "$(jq -c .report <<<"$hit")" ".event == \"$event\" and .payload == $payload"
+}
+
+# Starts the app on the shell page and waits until the page listens; sets main_window.
+main_window=""
+start_shell() {
+  start_session --redirect /login=/e2e/shell
+  start_app
+  wait_for "shell page" '.kind == "shell-ready"' 60 >/dev/null || return 1
+  local main="" i
+  for i in $(seq 50); do
+    main=$(visible_window Zuvo)
+    [ -n "$main" ] && break
+    sleep 0.1
+  done
+  [ -n "$main" ] || { bad "the main window is on screen"; return 1; }
+  main_window=$main
 }
 
 # ---- cases ----
@@ -246,6 +326,80 @@ case_deep_link_cold() {
   check "a launch with a link delivers it after setup" "$r" '.outcome == {ok: true, value: ["zuvo://auth/callback?cold=1"]}'
 }
 
+# Menus opened by a click have nothing selected: the first Down selects the first entry, and the
+# keyboard passes over disabled entries and separators. Right on a submenu entry opens it with its
+# first entry selected.
+case_menu_state() {
+  local main r
+  start_shell || return 0
+  main=$main_window
+  # Before any state push New Brand Profile is disabled, so the second Down lands on New Brand Asset.
+  open_menu_bar "$main" || { bad "a click on the menu bar opens its first menu"; return 0; }
+  press_for_popup Right || return 0
+  xdotool key Down Down Return
+  expect_event "before the push, File › New Brand Profile is disabled (skipped)" navigate '"/hub?new=1"' 15 || return 0
+
+  curl -fsS -X POST -d '{"kind": "push-menu-state"}' http://127.0.0.1:3000/report >/dev/null
+  r=$(wait_for "the page pushes the menu state" '.kind == "menu-state-pushed"' 20) || return 0
+  check "update_app_menu_state succeeds" "$r" '.outcome == {ok: true, value: null}'
+
+  # File: New Chat, New Brand Profile (enabled now), New Brand Asset, ...
+  open_menu_bar "$main" || { bad "the menu bar opens again"; return 0; }
+  press_for_popup Right || return 0
+  xdotool key Down Down Return
+  expect_event "after the push, File › New Brand Profile is enabled and opens the new brand form" \
+    navigate '"/settings/brands?new=1"' 15 || return 0
+
+  # Zuvo, File, Edit, View: Brand Hub, Chat, Analyse, Switch Brand › Alpha, Beta, Gamma.
+  open_menu_bar "$main" || { bad "the menu bar opens again"; return 0; }
+  press_for_popup Right Right Right || return 0
+  press_for_popup Down Down Down Down Right || return 0
+  xdotool key Down Down Return
+  expect_event "View › Switch Brand lists the pushed brands in order; the third is b3" brand-changed '"b3"' 15 || return 0
+
+  # Tray: Open Zuvo, Show Companion, Active Brand: Beta › Alpha, Beta, Gamma.
+  open_tray_menu || { bad "a right click opens the tray menu"; return 0; }
+  press_for_popup Down Down Down Right || return 0
+  xdotool key Return
+  expect_event "the tray's third entry is the brand submenu, listing the pushed brands; the first is b1" \
+    brand-changed '"b1"' 15 || return 0
+  open_tray_menu || { bad "the tray menu opens again"; return 0; }
+  press_for_popup Down Down Down Right || return 0
+  xdotool key End Return
+  expect_event "the tray's brand list ends with b3" brand-changed '"b3"' 15 || return 0
+  app_alive && ok "the app runs on after the menus" || bad "the app died"
+}
+
+case_accelerators() {
+  local main X Y WIDTH HEIGHT
+  start_shell || return 0
+  main=$main_window
+  # As a user would: point at the window and give it the keyboard.
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+  xdotool windowfocus --sync "$main"
+  xdotool key ctrl+comma
+  expect_event "Ctrl+, opens the settings" navigate '"/settings"' 15 || return 0
+  xdotool key ctrl+2
+  expect_event "Ctrl+2 opens the chat" navigate '"/companion"' 15 || return 0
+  xdotool key ctrl+alt+s
+  expect_event "Ctrl+Alt+S toggles the sidebar" toggle-sidebar null 15 || return 0
+}
+
+case_auth_callback() {
+  local link='zuvo://auth/callback?b=1%202&a=x+y&b=3'
+  start_shell || return 0
+  if timeout 20 gio open "$link"; then ok "gio open hands the link over"; else bad "gio open failed"; fi
+  expect_event "the callback's parameters arrive decoded, the last of a repeated name winning" \
+    auth-callback '{"a": "x y", "b": "3"}' 20 || return 0
+  if grep -qFx 'Deep link received: zuvo://auth/callback' "$DS_TMP/app.log"; then
+    ok "the app prints the link without its query"
+  else
+    bad "the app prints the link without its query (got: $(grep -F 'Deep link' "$DS_TMP/app.log" || true))"
+  fi
+  if grep -F 'Deep link' "$DS_TMP/app.log" | grep -qE 'x\+y|1%202|\?'; then bad "the query reached the output"; else ok "the query stays off the output"; fi
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
-echo "$case_name: $failures failed"
+echo "$case_name: $(failures) failed"
