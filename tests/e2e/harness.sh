@@ -12,11 +12,6 @@ source "$root/scripts/lib/desktop-session.sh"
 [ $# -eq 4 ] || { echo "usage: $0 CASE ZUVO DEVSERVICE SEND_CLOSE" >&2; exit 2; }
 case_name=$1 app_bin=$2 service_bin=$3 send_close=$4
 
-# The tray click handler, the tray menu dispatcher and the main window's close handler come from
-# the application shell's branch. Until it is merged the assertions that need them say PENDING
-# instead of failing; set this to 1 once they are in.
-SHELL_HANDLERS_LANDED=1
-
 ds_isolate bash "$0" "$@"
 
 app_pid=""
@@ -28,9 +23,6 @@ ok() { echo "ok: $*"; }
 bad() {
   echo "FAIL: $*" >&2
   echo "$*" >>"$failure_log"
-}
-needs_shell_handlers() {
-  if [ "$SHELL_HANDLERS_LANDED" = 1 ]; then bad "$@"; else echo "PENDING (shell handlers not merged yet): $*"; fi
 }
 finish() {
   local status=$? failures
@@ -46,26 +38,24 @@ finish() {
 }
 trap finish EXIT
 
-# check DESCRIPTION JSON JQ_CONDITION [pending]: the condition on the JSON must hold.
+# check DESCRIPTION JSON JQ_CONDITION: the condition on the JSON must hold.
 check() {
-  local what=$1 json=$2 cond=$3 mode=${4:-now}
+  local what=$1 json=$2 cond=$3
   if jq -e "$cond" >/dev/null 2>&1 <<<"$json"; then
     ok "$what"
-  elif [ "$mode" = pending ]; then
-    needs_shell_handlers "$what (got $(jq -c . <<<"$json" 2>/dev/null || echo "$json"))"
   else
     bad "$what (got $(jq -c . <<<"$json" 2>/dev/null || echo "$json"))"
   fi
 }
 
-# wait_for DESCRIPTION JQ_FILTER SECONDS [pending]: prints the matching report's "report" member.
+# wait_for DESCRIPTION JQ_FILTER SECONDS: prints the matching report's "report" member.
 wait_for() {
-  local what=$1 filter=$2 seconds=$3 mode=${4:-now} hit
+  local what=$1 filter=$2 seconds=$3 hit
   if hit=$(ds_wait_report "$filter" "$seconds"); then
     jq -c .report <<<"$hit"
     return 0
   fi
-  if [ "$mode" = pending ]; then needs_shell_handlers "$what: no report within ${seconds}s"; else bad "$what: no report within ${seconds}s"; fi
+  bad "$what: no report within ${seconds}s"
   echo '{}'
   return 1
 }
@@ -238,14 +228,14 @@ case_tray_click() {
   read -r x y w h <<<"$geometry"
   cx=$((x + w / 2)) cy=$((y + h / 2))
   xdotool mousemove "$cx" "$cy" click 1
-  if r=$(wait_for "tray panel shown by a left click" '.kind == "tray-visibility" and .outcome.value == true' 15 pending); then
+  if r=$(wait_for "tray panel shown by a left click" '.kind == "tray-visibility" and .outcome.value == true' 15); then
     local panel
     panel=$(visible_window 'Zuvo Tray')
     eval "$(xdotool getwindowgeometry --shell "$panel")"
     check "the tray panel is centred under the click, 34 px from the top" "{\"x\": $X, \"y\": $Y}" \
-      "{x: $((cx - 130)), y: 34} == ." pending
+      "{x: $((cx - 130)), y: 34} == ."
     xdotool mousemove "$cx" "$cy" click 1
-    wait_for "tray panel hidden by a second left click" '.kind == "tray-visibility" and .outcome.value == false' 15 pending >/dev/null || true
+    wait_for "tray panel hidden by a second left click" '.kind == "tray-visibility" and .outcome.value == false' 15 >/dev/null || true
   fi
   app_alive && ok "the app runs on after tray clicks" || bad "the app died"
 }
@@ -254,25 +244,10 @@ case_tray_menu() {
   start_session --redirect /login=/e2e/state
   start_app
   wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
-  local geometry x y w h cx cy before after menu="" i
-  if ! geometry=$(tray_icon_geometry); then
-    bad "the tray icon is embedded in the tray host"
-    return 0
-  fi
-  read -r x y w h <<<"$geometry"
-  cx=$((x + w / 2)) cy=$((y + h / 2))
-  before=$(xdotool search --onlyvisible --classname '^zuvo$' 2>/dev/null | sort || true)
-  xdotool mousemove "$cx" "$cy" click 3
-  for i in $(seq 50); do
-    after=$(xdotool search --onlyvisible --classname '^zuvo$' 2>/dev/null | sort || true)
-    menu=$(comm -13 <(echo "$before") <(echo "$after") | head -n1)
-    [ -n "$menu" ] && break
-    sleep 0.1
-  done
-  [ -n "$menu" ] && ok "a right click opens the tray menu" || { bad "a right click opens the tray menu"; return 0; }
+  open_tray_menu && ok "a right click opens the tray menu" || { bad "a right click opens the tray menu"; return 0; }
   # Down x5 walks Open Zuvo, Show Companion, Active Brand, Launch at Login, Settings…
   xdotool key Down Down Down Down Down Return
-  wait_for "Settings… in the tray menu navigates to /settings" '.kind == "navigate" and .payload == "/settings"' 15 pending >/dev/null || true
+  wait_for "Settings… in the tray menu navigates to /settings" '.kind == "navigate" and .payload == "/settings"' 15 >/dev/null || true
   xdotool key Escape
   app_alive && ok "the app runs on after the tray menu" || bad "the app died"
 }
@@ -295,7 +270,7 @@ case_close_main() {
     sleep 0.1
   done
   [ "$gone" = 1 ] && ok "the main window left the screen" || bad "the main window is still on screen"
-  check "the main window is hidden, not destroyed" "$r" '.outcome == {ok: true, value: false}' pending
+  check "the main window is hidden, not destroyed" "$r" '.outcome == {ok: true, value: false}'
   if [ "$(jq -c .outcome <<<"$r")" = '{"ok":true,"value":false}' ]; then
     curl -fsS -X POST -d '{"kind": "restore-main"}' http://127.0.0.1:3000/report >/dev/null
     r=$(wait_for "show_main_window from the tray page" '.kind == "show-main"' 20) || return 0
