@@ -5,7 +5,7 @@ window.measureRoundTrip = async (channel, call) => {
   const batches = 30, perBatch = 100, concurrent = 10000;
   // Let start-up work finish first (the app loads its hidden tray panel after the first page).
   await new Promise((resolve) => setTimeout(resolve, 2000));
-  for (let i = 0; i < 300; i++) await call();  // warm-up
+  for (let i = 0; i < 1000; i++) await call();  // warm-up, long enough for the JIT to settle
   const means = [];
   for (let b = 0; b < batches; b++) {
     const t0 = performance.now();

@@ -11,7 +11,7 @@ BridgeReply::BridgeReply(GtkBackend& backend, JSCValue* message, WebKitScriptMes
       reply_(webkit_script_message_reply_ref(reply)) {}
 
 BridgeReply::~BridgeReply() {
-  if (sent_) return;
+  if (sent_.load()) return;
   // Never answered (the command was dropped): settle the promise rather than leave it hanging.
   JSCContext* context = context_;
   WebKitScriptMessageReply* reply = reply_;
@@ -25,16 +25,15 @@ BridgeReply::~BridgeReply() {
 }
 
 void BridgeReply::answer(const Result<Json>& outcome) {
-  std::call_once(answered_, [&] {
-    sent_ = true;
-    std::string text = format_answer(outcome);
-    JSCContext* context = context_;
-    WebKitScriptMessageReply* reply = reply_;
-    if (backend_.on_main_thread())
-      send(context, reply, text);
-    else
-      backend_.post_to_main([context, reply, text = std::move(text)] { send(context, reply, text); });
-  });
+  if (sent_.exchange(true)) return;
+  // Answered in place when possible: a detour through the main loop would add a wake-up per call.
+  if (backend_.on_main_thread()) {
+    send(context_, reply_, format_answer(outcome));
+    return;
+  }
+  JSCContext* context = context_;
+  WebKitScriptMessageReply* reply = reply_;
+  backend_.post_to_main([context, reply, text = format_answer(outcome)] { send(context, reply, text); });
 }
 
 void BridgeReply::send(JSCContext* context, WebKitScriptMessageReply* reply, const std::string& text) {
