@@ -98,4 +98,8 @@ if [ "$startup" = 1 ]; then
   st_bare=$(median <"$DS_TMP/st-bare")
   echo "start-up to /login loaded: app $st_app ms, bare $st_bare ms, ratio $(ratio "$st_app" "$st_bare") (goal <= 1.15)"
 fi
+# The same ratios taken per round (app and bare ran back to back) and then the median: less
+# sensitive to load that changed between rounds.
+paired() { paste -d' ' "$DS_TMP/rt-bridge" "$DS_TMP/rt-bare" | awk "{print $1}" | median; }
+echo "per-round ratios (median): sequential $(paired '$1 / $3'), throughput $(paired '$4 / $2')"
 echo "raw: bridge [$(tr '\n' ';' <"$DS_TMP/rt-bridge")] bare [$(tr '\n' ';' <"$DS_TMP/rt-bare")] scripts [$(tr '\n' ';' <"$DS_TMP/rt-scripts")] start app [$(tr '\n' ' ' <"$DS_TMP/st-app")] bare [$(tr '\n' ' ' <"$DS_TMP/st-bare")]"

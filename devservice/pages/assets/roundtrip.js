@@ -13,11 +13,18 @@ window.measureRoundTrip = async (channel, call) => {
     means.push((performance.now() - t0) / perBatch);
   }
   means.sort((a, b) => a - b);
-  const t0 = performance.now();
-  const all = [];
-  for (let i = 0; i < concurrent; i++) all.push(call());
-  await Promise.all(all);
-  const concurrentMs = performance.now() - t0;
+  // One burst is a single sample at the mercy of whatever else the machine does in that half
+  // second: take the median of several.
+  const bursts = [];
+  for (let b = 0; b < 5; b++) {
+    const t0 = performance.now();
+    const all = [];
+    for (let i = 0; i < concurrent; i++) all.push(call());
+    await Promise.all(all);
+    bursts.push(performance.now() - t0);
+  }
+  bursts.sort((a, b) => a - b);
+  const concurrentMs = bursts[2];
   devReport({ kind: 'bench-roundtrip', channel, sequentialMedianMs: means[Math.floor(batches / 2)],
               concurrentCalls: concurrent, concurrentMs });
 };
