@@ -5,6 +5,7 @@
 # Runs alternate (app, bare, app, bare, ...) so that machine load hits both alike; medians are
 # printed with the ratios. Builds the development build first.
 #   usage: bench/run-bench.sh [ROUNDS]   (default 5)
+#   ZUVO_BENCH_STARTUP=0 skips the start-up rounds (quicker when only the bridge changed).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${ZUVO_BUILD_DIR:-$root/build}"
@@ -56,6 +57,8 @@ restart_service() {
 fresh_cache() { rm -rf "$XDG_CACHE_HOME" "$XDG_DATA_HOME/zuvo" "$XDG_DATA_HOME/webkitgtk" && mkdir -p "$XDG_CACHE_HOME"; }
 
 : >"$DS_TMP/rt-bridge" ; : >"$DS_TMP/rt-bare"; : >"$DS_TMP/rt-scripts"; : >"$DS_TMP/st-app"; : >"$DS_TMP/st-bare"
+startup=${ZUVO_BENCH_STARTUP:-1}
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for round in $(seq "$rounds"); do
   ds_log "round $round/$rounds: round trip"
   restart_service --redirect /login=/bench/bridge
@@ -66,6 +69,7 @@ for round in $(seq "$rounds"); do
   run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" --bridge-scripts \
     http://127.0.0.1:3000/bench/bridge | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-scripts"
 
+  [ "$startup" = 1 ] || continue
   ds_log "round $round/$rounds: start-up"
   restart_service
   fresh_cache
@@ -84,12 +88,18 @@ con_bridge=$(cut -d' ' -f2 "$DS_TMP/rt-bridge" | median)
 con_bare=$(cut -d' ' -f2 "$DS_TMP/rt-bare" | median)
 seq_scripts=$(cut -d' ' -f1 "$DS_TMP/rt-scripts" | median)
 con_scripts=$(cut -d' ' -f2 "$DS_TMP/rt-scripts" | median)
-st_app=$(median <"$DS_TMP/st-app")
-st_bare=$(median <"$DS_TMP/st-bare")
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-echo "rounds: $rounds (medians)"
+echo "rounds: $rounds (medians); load average (1/5/15 min) before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "round trip, sequential: bridge $seq_bridge ms, bare $seq_bare ms, ratio $(ratio "$seq_bridge" "$seq_bare") (goal <= 1.2)"
 echo "round trip, 10000 concurrent: bridge $con_bridge ms, bare $con_bare ms, throughput ratio $(ratio "$con_bare" "$con_bridge") (goal >= 0.9)"
 echo "  (bridge scripts alone, fixed native answer: sequential $seq_scripts ms, concurrent $con_scripts ms)"
-echo "start-up to /login loaded: app $st_app ms, bare $st_bare ms, ratio $(ratio "$st_app" "$st_bare") (goal <= 1.15)"
+if [ "$startup" = 1 ]; then
+  st_app=$(median <"$DS_TMP/st-app")
+  st_bare=$(median <"$DS_TMP/st-bare")
+  echo "start-up to /login loaded: app $st_app ms, bare $st_bare ms, ratio $(ratio "$st_app" "$st_bare") (goal <= 1.15)"
+fi
+# The same ratios taken per round (app and bare ran back to back) and then the median: less
+# sensitive to load that changed between rounds.
+paired() { paste -d' ' "$DS_TMP/rt-bridge" "$DS_TMP/rt-bare" | awk "{print $1}" | median; }
+echo "per-round ratios (median): sequential $(paired '$1 / $3'), throughput $(paired '$4 / $2')"
 echo "raw: bridge [$(tr '\n' ';' <"$DS_TMP/rt-bridge")] bare [$(tr '\n' ';' <"$DS_TMP/rt-bare")] scripts [$(tr '\n' ';' <"$DS_TMP/rt-scripts")] start app [$(tr '\n' ' ' <"$DS_TMP/st-app")] bare [$(tr '\n' ' ' <"$DS_TMP/st-bare")]"

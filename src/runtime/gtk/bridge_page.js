@@ -57,7 +57,12 @@
     return new Promise((resolve, reject) => {
       if (typeof command !== 'string') { reject('the command name must be a string'); return; }
       let body;
-      try { body = stringify({ cmd: command, args: args === undefined ? {} : args }); } catch (err) {
+      try {
+        // Spelled out rather than stringified as one object: no wrapper object per call. Arguments
+        // JSON cannot express (a function, a symbol) are sent as no arguments, as before.
+        const json = args === undefined ? undefined : stringify(args);
+        body = '{"cmd":' + stringify(command) + ',"args":' + (json === undefined ? '{}' : json) + '}';
+      } catch (err) {
         reject('the arguments of ' + command + ' cannot be sent: ' + (err && err.message ? err.message : String(err)));
         return;
       }

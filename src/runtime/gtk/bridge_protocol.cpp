@@ -22,13 +22,11 @@ Result<BridgeCall> parse_bridge_call(std::string_view message) {
 }
 
 std::string format_answer(const Result<Json>& outcome) {
-  Json answer = Json::object();
-  answer["ok"] = outcome.has_value();
-  if (outcome)
-    answer["value"] = *outcome;
-  else
-    answer["error"] = outcome.error();
-  return dump(answer);
+  // Written around the dumped value rather than built as an object and dumped again: this runs for
+  // every call, and the object would copy the whole result first. Keys stay in the order a JSON
+  // object would print them.
+  if (outcome) return "{\"ok\":true,\"value\":" + dump(*outcome) + '}';
+  return "{\"error\":" + dump(Json(outcome.error())) + ",\"ok\":false}";
 }
 
 std::string event_delivery_script(std::string_view event, const Json& payload) {

@@ -3,7 +3,7 @@
 // sent on the UI thread. A call that is dropped unanswered still settles the page's promise.
 #include <webkit2/webkit2.h>
 
-#include <mutex>
+#include <atomic>
 
 #include "runtime/json.hpp"
 #include "runtime/result.hpp"
@@ -27,8 +27,7 @@ class BridgeReply {
   GtkBackend& backend_;
   JSCContext* context_;
   WebKitScriptMessageReply* reply_;
-  std::once_flag answered_;
-  bool sent_ = false;
+  std::atomic<bool> sent_{false};
 };
 
 }  // namespace zuvo::runtime::gtk
