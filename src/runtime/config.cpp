@@ -1,8 +1,8 @@
 #include "runtime/config.hpp"
 
+#include "url/url.hpp"
+
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 
 namespace zuvo::runtime {
 namespace {
@@ -54,26 +54,16 @@ Json AppConfig::plugin_settings(std::string_view name) const {
 }
 
 Result<std::string> normalise_origin(std::string_view origin) {
-  std::string text(origin);
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
-  auto scheme_end = text.find("://");
-  if (scheme_end == std::string::npos) return fail("service origin has no scheme: " + std::string(origin));
-  std::string scheme = text.substr(0, scheme_end);
-  if (scheme != "http" && scheme != "https") return fail("service origin must be http or https: " + std::string(origin));
-  std::string authority = text.substr(scheme_end + 3);
-  if (!authority.empty() && authority.back() == '/') authority.pop_back();
-  if (authority.empty() || authority.find_first_of("/?#@ ") != std::string::npos)
-    return fail("service origin must be scheme://host[:port]: " + std::string(origin));
-  auto colon = authority.rfind(':');
-  if (colon != std::string::npos && authority.find(']', colon) == std::string::npos) {
-    std::string_view port_text = std::string_view(authority).substr(colon + 1);
-    unsigned port = 0;
-    auto [end, ec] = std::from_chars(port_text.data(), port_text.data() + port_text.size(), port);
-    if (ec != std::errc() || end != port_text.data() + port_text.size() || port > 65535)
-      return fail("service origin has an invalid port: " + std::string(origin));
-    if ((scheme == "http" && port == 80) || (scheme == "https" && port == 443)) authority.resize(colon);
-  }
-  return scheme + "://" + authority;
+  const std::string text(origin);
+  auto parsed = url::parse(origin);
+  if (!parsed) return fail("service origin is not a URL: " + text + " (" + parsed.error() + ")");
+  if (parsed->scheme() != "http" && parsed->scheme() != "https")
+    return fail("service origin must be http or https: " + text);
+  // Only an origin: a path, query, fragment or credentials would silently be ignored otherwise.
+  if (parsed->pathname() != "/" || parsed->query() || parsed->fragment() || !parsed->username().empty() ||
+      !parsed->password().empty())
+    return fail("service origin must be scheme://host[:port]: " + text);
+  return parsed->origin();
 }
 
 Result<AppConfig> parse_app_config(std::string_view text) {

@@ -56,8 +56,8 @@ struct AppConfig {
 
 Result<AppConfig> parse_app_config(std::string_view text);
 
-// "scheme://host[:port]" of an absolute http(s) address, lower-cased, default ports dropped.
-// Only for our own configured origin; pages' origins are decided by the backend.
+// The serialised origin of our own configured http(s) origin ("scheme://host[:port]", as a page's
+// location.origin spells it); anything with a path, query or credentials is refused.
 Result<std::string> normalise_origin(std::string_view origin);
 
 }  // namespace zuvo::runtime

@@ -27,7 +27,7 @@ auto field(const Json& object, std::string_view name, F decode) -> decltype(deco
   return decode(*it);
 }
 
-// A sequence of records; `expected` names the element for the type error of a non-array.
+// A sequence, each element decoded by `decode`; the first element that fails is the error.
 template <class F>
 auto sequence(const Json& value, F decode) -> Result<std::vector<typename decltype(decode(value))::value_type>> {
   using T = typename decltype(decode(value))::value_type;

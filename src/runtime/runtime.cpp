@@ -71,7 +71,6 @@ void Runtime::menu_activated(std::string_view id) {
     if (item) break;
     if (tray.menu) item = tray.menu->find(id);
   }
-  if (item && item->kind() == MenuKind::Predefined) return;
   // The menu facility flips a check mark before anyone hears of the activation.
   if (item && item->kind() == MenuKind::Check) (void)item->set_checked(!item->checked());
   MenuEvent event{std::string(id)};

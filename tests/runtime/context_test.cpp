@@ -34,6 +34,7 @@ TEST(Context, NormalisesTheConfiguredOrigin) {
   EXPECT_FALSE(normalise_origin("https://app.example/login"));
   EXPECT_FALSE(normalise_origin("ftp://app.example"));
   EXPECT_FALSE(normalise_origin("https://app.example:99999"));
+  EXPECT_FALSE(normalise_origin("https://user@app.example"));
 }
 
 TEST(ContextDeathTest, ABrokenContextEndsTheProcessWithStatus101AndOneLine) {

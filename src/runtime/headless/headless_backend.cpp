@@ -1,7 +1,5 @@
 #include "runtime/headless/headless_backend.hpp"
 
-#include <chrono>
-
 #include "runtime/fatal.hpp"
 #include "runtime/runtime.hpp"
 
@@ -171,24 +169,6 @@ std::optional<Result<Json>> HeadlessBackend::call(std::string command, Json args
   Responder responder([outcome](Result<Json> r) { *outcome = std::move(r); });
   runtime_->invoke(Invoke{InvokeRequest{std::move(command), std::move(args), window, window, origin}, responder});
   return *outcome;
-}
-
-Result<Json> HeadlessBackend::call_and_wait(std::string command, Json args, std::string window, CallOrigin origin) {
-  auto outcome = std::make_shared<std::optional<Result<Json>>>();
-  auto mutex = std::make_shared<std::mutex>();
-  Responder responder([outcome, mutex](Result<Json> r) {
-    std::lock_guard lock(*mutex);
-    *outcome = std::move(r);
-  });
-  runtime_->invoke(Invoke{InvokeRequest{std::move(command), std::move(args), window, window, origin}, responder});
-  for (;;) {
-    run_pending();
-    {
-      std::lock_guard lock(*mutex);
-      if (*outcome) return **outcome;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
 }
 
 void HeadlessBackend::close_window(std::string_view label) {

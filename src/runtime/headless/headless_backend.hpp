@@ -64,9 +64,6 @@ class HeadlessBackend final : public Backend {
   // A page call; answers the outcome if the call was answered by the time the runtime returned.
   std::optional<Result<Json>> call(std::string command, Json args = Json::object(), std::string window = "main",
                                    CallOrigin origin = CallOrigin::Own);
-  // The same, but waits (running posted UI work) until the answer arrives.
-  Result<Json> call_and_wait(std::string command, Json args = Json::object(), std::string window = "main",
-                             CallOrigin origin = CallOrigin::Own);
   void close_window(std::string_view label);  // the user's close button
   void destroy_window(std::string_view label);
   // Runs work posted to the UI thread; answers how many tasks ran.
