@@ -34,15 +34,22 @@ const std::vector<Grant>* AclTable::grants(std::string_view command) const {
   return it == table_.end() ? nullptr : &it->second;
 }
 
+static bool matches(const Grant& g, std::string_view window_label, CallOrigin origin) {
+  return g.context == origin && std::ranges::find(g.windows, window_label) != g.windows.end();
+}
+
 std::vector<const Grant*> AclTable::resolve(std::string_view command, std::string_view window_label,
                                             std::string_view /*webview_label*/, CallOrigin origin) const {
   std::vector<const Grant*> matched;
-  if (const auto* list = grants(command)) {
-    for (const Grant& g : *list) {
-      if (g.context == origin && std::ranges::find(g.windows, window_label) != g.windows.end()) matched.push_back(&g);
-    }
-  }
+  if (const auto* list = grants(command))
+    for (const Grant& g : *list)
+      if (matches(g, window_label, origin)) matched.push_back(&g);
   return matched;
+}
+
+bool AclTable::allows(std::string_view command, std::string_view window_label, CallOrigin origin) const {
+  const auto* list = grants(command);
+  return list && std::ranges::any_of(*list, [&](const Grant& g) { return matches(g, window_label, origin); });
 }
 
 std::string refusal_text(std::string_view command) {
@@ -50,9 +57,9 @@ std::string refusal_text(std::string_view command) {
 }
 
 Status check_call(const AclTable& acl, std::string_view command, std::string_view window_label,
-                  std::string_view webview_label, CallOrigin origin) {
+                  std::string_view /*webview_label*/, CallOrigin origin) {
   if (command.starts_with("plugin:")) {
-    if (acl.resolve(command, window_label, webview_label, origin).empty()) return fail(refusal_text(command));
+    if (!acl.allows(command, window_label, origin)) return fail(refusal_text(command));
     return {};
   }
   if (origin == CallOrigin::Own) return {};

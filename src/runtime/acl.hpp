@@ -30,6 +30,8 @@ class AclTable {
   // The grants that match the call, or none.
   std::vector<const Grant*> resolve(std::string_view command, std::string_view window_label,
                                     std::string_view webview_label, CallOrigin origin) const;
+  // Whether any grant matches; what every page call asks, so it stops at the first match.
+  bool allows(std::string_view command, std::string_view window_label, CallOrigin origin) const;
   const std::vector<Grant>* grants(std::string_view command) const;
   std::size_t size() const { return table_.size(); }
   const Json& catalogues() const { return catalogues_; }
