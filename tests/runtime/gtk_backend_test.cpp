@@ -46,22 +46,29 @@ TEST(UriOrigin, MatchesWhatPagesSeeAsLocationOrigin) {
 }
 
 TEST(BridgeProtocol, ParsesCalls) {
-  auto call = parse_bridge_call("http://127.0.0.1:3000\n{\"cmd\":\"navigate_main_window\",\"args\":{\"path\":5}}");
+  auto call = parse_bridge_call("http://127.0.0.1:3000\n{\"path\":5}\nnavigate_main_window");
   ASSERT_TRUE(call) << call.error();
   EXPECT_EQ(call->origin, "http://127.0.0.1:3000");
   EXPECT_EQ(call->command, "navigate_main_window");
   EXPECT_EQ(call->args, Json({{"path", 5}}));
 
-  auto no_args = parse_bridge_call("null\n{\"cmd\":\"sign_out\"}");
-  ASSERT_TRUE(no_args);
-  EXPECT_EQ(no_args->args, Json::object());
+  for (const char* message : {"null\n{}\nsign_out", "null\nnull\nsign_out"}) {
+    auto no_args = parse_bridge_call(message);
+    ASSERT_TRUE(no_args) << message;
+    EXPECT_EQ(no_args->command, "sign_out");
+    EXPECT_EQ(no_args->args, Json::object());
+  }
+  // The name is everything after the arguments, line feeds included; any JSON value passes as
+  // arguments, for the command's own decoding to judge.
+  auto odd = parse_bridge_call("o\n[1]\nplugin:x|a\nb");
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->command, "plugin:x|a\nb");
+  EXPECT_EQ(odd->args, Json::array({1}));
 }
 
 TEST(BridgeProtocol, RefusesMalformedCalls) {
-  EXPECT_EQ(parse_bridge_call("no newline").error(), "malformed bridge message");
-  EXPECT_EQ(parse_bridge_call("o\n{not json").error(), "malformed bridge message");
-  EXPECT_EQ(parse_bridge_call("o\n[1]").error(), "malformed bridge message");
-  EXPECT_EQ(parse_bridge_call("o\n{\"cmd\":5}").error(), "the command name must be a string");
+  for (const char* message : {"no newline", "o\n{}", "o\n{not json\ncmd", "o\n\ncmd"})
+    EXPECT_EQ(parse_bridge_call(message).error(), "malformed bridge message") << message;
 }
 
 TEST(BridgeProtocol, AnswersAreAlwaysJsonTextWithNullAsAValue) {

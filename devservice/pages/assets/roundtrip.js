@@ -1,8 +1,9 @@
 // Round-trip measurement shared by the bridge and the bare-channel pages: `call()` sends one
-// trivial message and resolves with its answer. performance.now() is coarse in WebKit, so the
-// sequential latency is the mean of each batch of calls, and the median over the batches.
+// trivial message and resolves with its answer. performance.now() steps by whole milliseconds in
+// this WebKit, so the sequential latency is the mean of each batch of calls, and the median over
+// the batches; a batch lasts ~60-80 ms, so one step of the clock is under 2 % of the result.
 window.measureRoundTrip = async (channel, call) => {
-  const batches = 30, perBatch = 100, concurrent = 10000;
+  const batches = 31, perBatch = 400, concurrent = 10000;
   // Let start-up work finish first (the app loads its hidden tray panel after the first page).
   await new Promise((resolve) => setTimeout(resolve, 2000));
   for (let i = 0; i < 1000; i++) await call();  // warm-up, long enough for the JIT to settle

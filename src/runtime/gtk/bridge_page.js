@@ -1,49 +1,56 @@
 // The page-facing API, injected into the page's own world of the top frame at document start.
-// It holds no privilege: it only talks, through DOM events with string details, to the bridge in
-// the isolated world, which alone can reach the native side and which adds the page's origin itself.
+// It holds no privilege: it only talks to the bridge in the isolated world, which alone can reach
+// the native side and which adds the page's origin itself.
+//
+// The two worlds share DOM nodes, not JavaScript objects, so they talk through a Text node that is
+// never put into the document: the text travels in the node's data, and an event on the node tells
+// the other side to read it. Only these two scripts hold the node: other scripts of the page can
+// neither read the answers nor forge them, and no event of ours ever reaches the document.
 (() => {
   'use strict';
   if (window.zuvoDesktop) return;
-  const CALL = 'zuvo-desktop:call';
-  const REPLY = 'zuvo-desktop:reply';
-  const EVENT = 'zuvo-desktop:event';
   // Captured now, so a page that later replaces these cannot confuse its own calls.
   const doc = document;
   const dispatch = EventTarget.prototype.dispatchEvent;
   const listen = EventTarget.prototype.addEventListener;
-  const Custom = CustomEvent;
+  const { get: readText, set: writeText } = Object.getOwnPropertyDescriptor(CharacterData.prototype, 'data');
   const parse = JSON.parse;
   const stringify = JSON.stringify;
+
+  const link = doc.createTextNode('');
+  const callEvent = new Event('zuvo-desktop:call');
   const pending = new Map();
   const handlers = new Map();
   let nextCall = 0;
   let nextHandler = 0;
 
-  // Calls and answers cross between the worlds in batches (one DOM event for many), separated by
-  // NUL, which JSON text never contains unescaped.
+  // Either script may run first, so whichever comes second completes the handshake: the bridge
+  // asks with "ready", this side answers by handing over the node as the related target.
+  const announce = () => { dispatch.call(doc, new MouseEvent('zuvo-desktop:link', { relatedTarget: link })); };
+  listen.call(doc, 'zuvo-desktop:ready', announce, { once: true });
+  announce();
+
+  // Calls and answers cross between the worlds in batches (one event for many), separated by NUL,
+  // which neither JSON text nor an origin contains. A call is "id\nargs\ncommand": the arguments
+  // are JSON text without line breaks, so the command name may hold any character.
   const SEP = '\u0000';
-  listen.call(doc, REPLY, (e) => {
-    if (typeof e.detail !== 'string') return;
-    for (const text of e.detail.split(SEP)) {
-      const nl = text.indexOf('\n');
-      const id = Number(text.slice(0, nl));
-      const call = pending.get(id);
-      if (!call) continue;
-      pending.delete(id);
-      let answer;
-      try { answer = parse(text.slice(nl + 1)); } catch (err) { call.reject('malformed answer from the application'); continue; }
-      if (answer.ok) call.resolve(answer.value); else call.reject(answer.error);
-    }
+  const settle = (text) => {
+    const nl = text.indexOf('\n');
+    const id = Number(text.slice(0, nl));
+    const call = pending.get(id);
+    if (!call) return;
+    pending.delete(id);
+    let answer;
+    try { answer = parse(text.slice(nl + 1)); } catch (err) { call.reject('malformed answer from the application'); return; }
+    if (answer.ok) call.resolve(answer.value); else call.reject(answer.error);
+  };
+  listen.call(link, 'zuvo-desktop:reply', () => {
+    const text = readText.call(link);
+    if (text.indexOf(SEP) < 0) { settle(text); return; }
+    for (const one of text.split(SEP)) settle(one);
   });
 
-  let outbox = [];
-  const flush = () => {
-    const batch = outbox;
-    outbox = [];
-    dispatch.call(doc, new Custom(CALL, { detail: batch.join(SEP) }));
-  };
-
-  listen.call(doc, EVENT, (e) => {
+  listen.call(link, 'zuvo-desktop:event', (e) => {
     if (typeof e.detail !== 'string') return;
     let message;
     try { message = parse(e.detail); } catch (err) { return; }
@@ -53,23 +60,45 @@
     }
   });
 
+  // The first call of a turn leaves at once (a lone call never waits); the calls that follow it in
+  // the same turn go together at the next microtask checkpoint.
+  let turnOpen = false;
+  let outbox = null;
+  const send = (text) => {
+    writeText.call(link, text);
+    dispatch.call(link, callEvent);
+  };
+  const endTurn = () => {
+    turnOpen = false;
+    if (outbox === null) return;
+    const batch = outbox;
+    outbox = null;
+    send(batch.join(SEP));
+  };
+
   function invoke(command, args) {
     return new Promise((resolve, reject) => {
       if (typeof command !== 'string') { reject('the command name must be a string'); return; }
-      let body;
+      let json;
       try {
-        // Spelled out rather than stringified as one object: no wrapper object per call. Arguments
-        // JSON cannot express (a function, a symbol) are sent as no arguments, as before.
-        const json = args === undefined ? undefined : stringify(args);
-        body = '{"cmd":' + stringify(command) + ',"args":' + (json === undefined ? '{}' : json) + '}';
+        // Arguments JSON cannot express (a function, a symbol) are sent as no arguments.
+        json = args === undefined ? undefined : stringify(args);
       } catch (err) {
         reject('the arguments of ' + command + ' cannot be sent: ' + (err && err.message ? err.message : String(err)));
         return;
       }
       const id = ++nextCall;
       pending.set(id, { resolve, reject });
-      outbox.push(id + '\n' + body);
-      if (outbox.length === 1) queueMicrotask(flush);
+      const text = id + '\n' + (json === undefined ? '{}' : json) + '\n' + command;
+      if (!turnOpen) {
+        turnOpen = true;
+        queueMicrotask(endTurn);
+        send(text);
+      } else if (outbox === null) {
+        outbox = [text];
+      } else {
+        outbox.push(text);
+      }
     });
   }
 

@@ -7,17 +7,20 @@ std::string dump(const Json& value) { return value.dump(-1, ' ', true, Json::err
 }  // namespace
 
 Result<BridgeCall> parse_bridge_call(std::string_view message) {
-  const auto newline = message.find('\n');
-  if (newline == std::string_view::npos) return fail("malformed bridge message");
+  const auto first = message.find('\n');
+  const auto second = first == std::string_view::npos ? first : message.find('\n', first + 1);
+  if (second == std::string_view::npos) return fail("malformed bridge message");
   BridgeCall call;
-  call.origin = std::string(message.substr(0, newline));
-  Json body = Json::parse(message.substr(newline + 1), nullptr, false);
-  if (body.is_discarded() || !body.is_object()) return fail("malformed bridge message");
-  auto cmd = body.find("cmd");
-  if (cmd == body.end() || !cmd->is_string()) return fail("the command name must be a string");
-  call.command = cmd->get<std::string>();
-  auto args = body.find("args");
-  call.args = (args == body.end() || args->is_null()) ? Json::object() : std::move(*args);
+  call.origin = std::string(message.substr(0, first));
+  call.command = std::string(message.substr(second + 1));
+  const std::string_view args = message.substr(first + 1, second - first - 1);
+  if (args == "{}") {  // most calls: no parser needed
+    call.args = Json::object();
+    return call;
+  }
+  call.args = Json::parse(args, nullptr, false);
+  if (call.args.is_discarded()) return fail("malformed bridge message");
+  if (call.args.is_null()) call.args = Json::object();
   return call;
 }
 

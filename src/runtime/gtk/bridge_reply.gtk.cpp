@@ -1,19 +1,42 @@
 #include "runtime/gtk/bridge_reply.gtk.hpp"
 
+#include <cstdint>
+
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/bridge_protocol.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
-// Set once an answer has gone out in place, until the main loop comes round again (UI thread only).
-// A lone call is answered at once; while a burst arrives, the other answers wait for the main loop.
-// Answering every call of a burst from inside WebKit's message dispatch cost ~40 % of the throughput
-// in the benchmark; sending them from the main loop does not, and a lone call keeps its latency.
-bool answered_in_place = false;
+// A lone call is answered at once; while a burst arrives, only the first answer of a main-loop
+// iteration goes out in place and the others wait for the main loop. Answering every call of a
+// burst from inside WebKit's message dispatch cost ~40 % of the throughput in the benchmark;
+// sending them from the main loop does not, and a lone call keeps its latency.
+// Iterations are counted by a source that is prepared first in every iteration and never
+// dispatches: cheaper, on this hot path, than adding an idle source per answer (UI thread only).
+std::uint64_t iteration = 0;
+std::uint64_t answered_in_iteration = ~std::uint64_t(0);
 
-gboolean end_of_turn(gpointer) {
-  answered_in_place = false;
-  return G_SOURCE_REMOVE;
+gboolean count_iteration(GSource*, gint* timeout) {
+  ++iteration;
+  *timeout = -1;
+  return FALSE;
+}
+gboolean never_dispatched(GSource*, GSourceFunc, gpointer) { return G_SOURCE_CONTINUE; }
+GSourceFuncs iteration_counter{count_iteration, nullptr, never_dispatched, nullptr, nullptr, nullptr};
+
+bool first_answer_of_iteration() {
+  static const bool counting = [] {
+    GSource* source = g_source_new(&iteration_counter, sizeof(GSource));
+    g_source_set_priority(source, G_PRIORITY_HIGH - 100);  // prepared before any source can be ready
+    g_source_set_name(source, "zuvo bridge iteration counter");
+    g_source_attach(source, nullptr);
+    g_source_unref(source);
+    return true;
+  }();
+  (void)counting;
+  if (answered_in_iteration == iteration) return false;
+  answered_in_iteration = iteration;
+  return true;
 }
 }  // namespace
 
@@ -38,9 +61,7 @@ BridgeReply::~BridgeReply() {
 
 void BridgeReply::answer(const Result<Json>& outcome) {
   if (sent_.exchange(true)) return;
-  if (backend_.on_main_thread() && !answered_in_place) {
-    answered_in_place = true;
-    g_idle_add_full(G_PRIORITY_DEFAULT, end_of_turn, nullptr, nullptr);
+  if (backend_.on_main_thread() && first_answer_of_iteration()) {
     send(context_, reply_, format_answer(outcome));
     return;
   }

@@ -1,9 +1,17 @@
 // The bridge proper: runs in an isolated script world of the top frame, the only place where the
 // native reply handler exists. Pages cannot reach this world; cross-origin frames get nothing.
+// It reaches the page-facing script through the Text node that script hands over (see there).
 (() => {
   'use strict';
   const channel = window.webkit.messageHandlers.zuvo;
   const doc = document;
+  const SEP = '\u0000';
+  let link = null;
+  // This world's own view of the document's origin, which the page cannot redefine. A document
+  // keeps its origin for its whole life; a new document gets a new run of this script.
+  let origin = '';
+  const replyEvent = new Event('zuvo-desktop:reply');
+
   // Answers go back in batches too: while more answers are due, they wait for the next task (a
   // MessageChannel tick) so that one event carries many; the last one due goes at once, so a lone
   // call never waits.
@@ -14,7 +22,8 @@
     if (outbox.length === 0) return;
     const batch = outbox;
     outbox = [];
-    doc.dispatchEvent(new CustomEvent('zuvo-desktop:reply', { detail: batch.join('\u0000') }));
+    link.data = batch.length === 1 ? batch[0] : batch.join(SEP);
+    link.dispatchEvent(replyEvent);
   };
   const tick = new MessageChannel();
   tick.port1.onmessage = () => { tickPending = false; flush(); };
@@ -28,21 +37,35 @@
       tick.port2.postMessage(0);
     }
   };
-  doc.addEventListener('zuvo-desktop:call', (e) => {
-    if (typeof e.detail !== 'string') return;
-    // location here is this world's own view of the document: the page cannot redefine it.
-    const origin = location.origin + '\n';
-    for (const text of e.detail.split('\u0000')) {  // a batch of calls; see the page-side script
-      const nl = text.indexOf('\n');
-      if (nl < 0) continue;
-      const id = text.slice(0, nl);
-      due++;
-      channel.postMessage(origin + text.slice(nl + 1)).then(
-        (reply) => answer(id, reply),
-        (err) => answer(id, JSON.stringify({ ok: false, error: String(err && err.message ? err.message : err) })));
-    }
+  const failure = (err) => JSON.stringify({ ok: false, error: String(err && err.message ? err.message : err) });
+
+  // One call, "id\nargs\ncommand", goes to the native side as "origin\nargs\ncommand".
+  const send = (text) => {
+    const nl = text.indexOf('\n');
+    if (nl < 0) return;
+    const id = text.slice(0, nl);
+    due++;
+    channel.postMessage(origin + text.slice(nl)).then((reply) => answer(id, reply), (err) => answer(id, failure(err)));
+  };
+  const onCall = () => {
+    const text = link.data;
+    if (text.indexOf(SEP) < 0) { send(text); return; }
+    for (const one of text.split(SEP)) send(one);
+  };
+
+  // The first node handed over is the page script's: it runs at document start, before anything
+  // of the page itself. Later offers are ignored.
+  doc.addEventListener('zuvo-desktop:link', (e) => {
+    if (link !== null || !(e.relatedTarget instanceof Text)) return;
+    link = e.relatedTarget;
+    origin = location.origin;
+    link.addEventListener('zuvo-desktop:call', onCall);
   });
+  doc.dispatchEvent(new Event('zuvo-desktop:ready'));
+
   globalThis.__zuvoBridge = Object.freeze({
-    deliver(text) { doc.dispatchEvent(new CustomEvent('zuvo-desktop:event', { detail: text })); },
+    deliver(text) {
+      if (link !== null) link.dispatchEvent(new CustomEvent('zuvo-desktop:event', { detail: text }));
+    },
   });
 })();
