@@ -60,20 +60,17 @@
     }
   });
 
-  // The first call of a turn leaves at once (a lone call never waits); the calls that follow it in
-  // the same turn go together at the next microtask checkpoint.
-  let turnOpen = false;
+  // A call made while nothing is in flight leaves at once (a lone call never waits); calls made
+  // while others are in flight go together at the next microtask checkpoint.
   let outbox = null;
   const send = (text) => {
     writeText.call(link, text);
     dispatch.call(link, callEvent);
   };
-  const endTurn = () => {
-    turnOpen = false;
-    if (outbox === null) return;
+  const flush = () => {
     const batch = outbox;
     outbox = null;
-    send(batch.join(SEP));
+    send(batch.length === 1 ? batch[0] : batch.join(SEP));
   };
 
   function invoke(command, args) {
@@ -88,14 +85,14 @@
         return;
       }
       const id = ++nextCall;
-      pending.set(id, { resolve, reject });
       const text = id + '\n' + (json === undefined ? '{}' : json) + '\n' + command;
-      if (!turnOpen) {
-        turnOpen = true;
-        queueMicrotask(endTurn);
+      const idle = pending.size === 0;
+      pending.set(id, { resolve, reject });
+      if (idle) {
         send(text);
       } else if (outbox === null) {
         outbox = [text];
+        queueMicrotask(flush);
       } else {
         outbox.push(text);
       }
