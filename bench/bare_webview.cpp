@@ -2,9 +2,11 @@
 // page's own world that answers every message with the text it got. Nothing else — no isolated
 // world, no origin check, no routing — so it is what the desktop app's bridge is measured against.
 // Like the app, it turns the web-process sandbox on.
+// With --text-replies the handler answers through the reply's error message, the plain-text way
+// the app's bridge answers, instead of a reply value (the page reads the text from the rejection).
 // With --bridge-scripts it instead injects the app's two bridge scripts and answers in the isolated
-// world with a fixed result: the bridge's own cost without the runtime behind it.
-//   usage: zuvo-bench-bare-webview [--bridge-scripts] URL
+// world with a fixed result, the way the app does: the bridge's own cost without the runtime.
+//   usage: zuvo-bench-bare-webview [--text-replies | --bridge-scripts] URL
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -26,10 +28,15 @@ static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   return TRUE;
 }
 
-static gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
-  JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), "{\"ok\":true,\"value\":\"3.0.0\"}");
-  webkit_script_message_reply_return_value(reply, answer);
-  g_object_unref(answer);
+static gboolean on_text_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
+  gchar* text = jsc_value_to_string(value);
+  webkit_script_message_reply_return_error_message(reply, text);
+  g_free(text);
+  return TRUE;
+}
+
+static gboolean on_bridge_message(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply* reply, gpointer) {
+  webkit_script_message_reply_return_error_message(reply, "{\"ok\":true,\"value\":\"3.0.0\"}");
   return TRUE;
 }
 
@@ -53,8 +60,9 @@ static void add_bridge_scripts(WebKitUserContentManager* content) {
 
 int main(int argc, char** argv) {
   const bool bridge_scripts = argc == 3 && std::strcmp(argv[1], "--bridge-scripts") == 0;
-  if (argc != 2 && !bridge_scripts) {
-    std::fprintf(stderr, "usage: %s [--bridge-scripts] URL\n", argv[0]);
+  const bool text_replies = argc == 3 && std::strcmp(argv[1], "--text-replies") == 0;
+  if (argc != 2 && !bridge_scripts && !text_replies) {
+    std::fprintf(stderr, "usage: %s [--text-replies | --bridge-scripts] URL\n", argv[0]);
     return 2;
   }
   gtk_init(&argc, &argv);
@@ -62,7 +70,8 @@ int main(int argc, char** argv) {
   webkit_web_context_set_sandbox_enabled(context, TRUE);
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare", nullptr);
-  g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(on_message), nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::bare",
+                   text_replies ? G_CALLBACK(on_text_message) : G_CALLBACK(on_message), nullptr);
   if (bridge_scripts) add_bridge_scripts(content);
   GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

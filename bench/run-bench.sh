@@ -56,7 +56,7 @@ restart_service() {
 # cold each round because every round gets a fresh cache folder.
 fresh_cache() { rm -rf "$XDG_CACHE_HOME" "$XDG_DATA_HOME/zuvo" "$XDG_DATA_HOME/webkitgtk" && mkdir -p "$XDG_CACHE_HOME"; }
 
-: >"$DS_TMP/rt-bridge" ; : >"$DS_TMP/rt-bare"; : >"$DS_TMP/rt-scripts"; : >"$DS_TMP/st-app"; : >"$DS_TMP/st-bare"
+: >"$DS_TMP/rt-bridge" ; : >"$DS_TMP/rt-bare"; : >"$DS_TMP/rt-scripts"; : >"$DS_TMP/rt-text"; : >"$DS_TMP/st-app"; : >"$DS_TMP/st-bare"
 startup=${ZUVO_BENCH_STARTUP:-1}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for round in $(seq "$rounds"); do
@@ -65,6 +65,9 @@ for round in $(seq "$rounds"); do
   run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo" | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-bridge"
   run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" http://127.0.0.1:3000/bench/bare |
     jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-bare"
+  # The bare page again, answered the plain-text way the app answers (reply error message).
+  run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" --text-replies \
+    http://127.0.0.1:3000/bench/bare-text | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-text"
   # The bridge scripts with a fixed native answer: splits the bridge's cost between page and runtime.
   run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" --bridge-scripts \
     http://127.0.0.1:3000/bench/bridge | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-scripts"
@@ -88,11 +91,16 @@ con_bridge=$(cut -d' ' -f2 "$DS_TMP/rt-bridge" | median)
 con_bare=$(cut -d' ' -f2 "$DS_TMP/rt-bare" | median)
 seq_scripts=$(cut -d' ' -f1 "$DS_TMP/rt-scripts" | median)
 con_scripts=$(cut -d' ' -f2 "$DS_TMP/rt-scripts" | median)
+seq_text=$(cut -d' ' -f1 "$DS_TMP/rt-text" | median)
+con_text=$(cut -d' ' -f2 "$DS_TMP/rt-text" | median)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 echo "rounds: $rounds (medians); load average (1/5/15 min) before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "round trip, sequential: bridge $seq_bridge ms, bare $seq_bare ms, ratio $(ratio "$seq_bridge" "$seq_bare") (goal <= 1.2)"
 echo "round trip, 10000 concurrent: bridge $con_bridge ms, bare $con_bare ms, throughput ratio $(ratio "$con_bare" "$con_bridge") (goal >= 0.9)"
 echo "  (bridge scripts alone, fixed native answer: sequential $seq_scripts ms, concurrent $con_scripts ms)"
+echo "  (bare page answered through the reply's error message, as the app answers: sequential $seq_text ms," \
+  "concurrent $con_text ms; bridge ratios against it: sequential $(ratio "$seq_bridge" "$seq_text")," \
+  "throughput $(ratio "$con_text" "$con_bridge"))"
 if [ "$startup" = 1 ]; then
   st_app=$(median <"$DS_TMP/st-app")
   st_bare=$(median <"$DS_TMP/st-bare")
@@ -102,4 +110,4 @@ fi
 # sensitive to load that changed between rounds.
 paired() { paste -d' ' "$DS_TMP/rt-bridge" "$DS_TMP/rt-bare" | awk "{print $1}" | median; }
 echo "per-round ratios (median): sequential $(paired '$1 / $3'), throughput $(paired '$4 / $2')"
-echo "raw: bridge [$(tr '\n' ';' <"$DS_TMP/rt-bridge")] bare [$(tr '\n' ';' <"$DS_TMP/rt-bare")] scripts [$(tr '\n' ';' <"$DS_TMP/rt-scripts")] start app [$(tr '\n' ' ' <"$DS_TMP/st-app")] bare [$(tr '\n' ' ' <"$DS_TMP/st-bare")]"
+echo "raw: bridge [$(tr '\n' ';' <"$DS_TMP/rt-bridge")] bare [$(tr '\n' ';' <"$DS_TMP/rt-bare")] scripts [$(tr '\n' ';' <"$DS_TMP/rt-scripts")] text [$(tr '\n' ';' <"$DS_TMP/rt-text")] start app [$(tr '\n' ' ' <"$DS_TMP/st-app")] bare [$(tr '\n' ' ' <"$DS_TMP/st-bare")]"

@@ -7,6 +7,7 @@
 #include "runtime/gtk/call_origin.hpp"
 #include "runtime/gtk/launch_args.hpp"
 #include "runtime/gtk/page_origin.hpp"
+#include "runtime/gtk/reload_backoff.hpp"
 #include "runtime/gtk/url_scheme.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -75,8 +76,10 @@ TEST(BridgeProtocol, AnswersAreAlwaysJsonTextWithNullAsAValue) {
   EXPECT_EQ(format_answer(Json()), R"({"ok":true,"value":null})");
   EXPECT_EQ(format_answer(Json("3.0.0")), R"({"ok":true,"value":"3.0.0"})");
   EXPECT_EQ(format_answer(fail("Command nope not found")), R"({"error":"Command nope not found","ok":false})");
-  // Text that is not UTF-8 is replaced, never a reason to drop the answer.
+  // Text that is not UTF-8 is replaced, never a reason to drop the answer; everything else beyond
+  // ASCII, and NUL, is escaped, since the answer travels as a C string.
   EXPECT_EQ(format_answer(Json(std::string("a\xff"))), R"({"ok":true,"value":"a\ufffd"})");
+  EXPECT_EQ(format_answer(Json(std::string("\xc3\xa9\0", 3))), R"({"ok":true,"value":"\u00e9\u0000"})");
 }
 
 TEST(BridgeProtocol, EventScriptCarriesTheEventAsOneStringLiteral) {
@@ -122,6 +125,22 @@ TEST(SchemeHandlerEntry, QuotesTheExecutable) {
   const auto entry = scheme_handler_entry("Zuvo", "/opt/my apps/zuvo$1", {"zuvo"});
   EXPECT_NE(entry.find("Exec=\"/opt/my apps/zuvo\\\\$1\" -- %u\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("MimeType=x-scheme-handler/zuvo;\n"), std::string::npos);
+}
+
+TEST(ReloadBackoff, WaitsLongerWhileTheProcessKeepsEnding) {
+  using std::chrono::milliseconds;
+  using std::chrono::seconds;
+  ReloadBackoff backoff;
+  const auto t0 = ReloadBackoff::Clock::time_point{} + seconds(1000);
+  // Seconds after t0 at which the process ends, and the wait before the reload that follows.
+  const std::pair<int, int> ends[] = {
+      {0, 0},        // the first end reloads at once
+      {5, 1000},     {6, 2000}, {8, 4000}, {12, 8000}, {20, 16000}, {36, 30000}, {70, 30000},  // capped
+      {131, 0},      // a quiet minute starts over
+      {132, 1000},
+  };
+  for (const auto& [at, wait] : ends)
+    EXPECT_EQ(backoff.next_wait(t0 + seconds(at)), milliseconds(wait)) << "end at +" << at << " s";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "runtime/config.hpp"
 #include "runtime/gtk/gobject_ref.gtk.hpp"
 #include "runtime/gtk/menu_view.gtk.hpp"
+#include "runtime/gtk/reload_backoff.hpp"
 
 namespace zuvo::runtime::gtk {
 
@@ -32,6 +33,7 @@ struct WindowEntry {
   std::optional<std::string> committed_origin;
   // The first page of a window hidden at start, loaded once a visible window's first page is in.
   std::string deferred_address;
+  ReloadBackoff reload_backoff;  // for a page whose web process keeps ending
 };
 
 struct TrayEntry {

@@ -40,19 +40,14 @@ bool first_answer_of_iteration() {
 }
 }  // namespace
 
-BridgeReply::BridgeReply(GtkBackend& backend, JSCValue* message, WebKitScriptMessageReply* reply)
-    : backend_(backend),
-      context_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))),
-      reply_(webkit_script_message_reply_ref(reply)) {}
+BridgeReply::BridgeReply(GtkBackend& backend, WebKitScriptMessageReply* reply)
+    : backend_(backend), reply_(webkit_script_message_reply_ref(reply)) {}
 
 BridgeReply::~BridgeReply() {
   if (sent_.load()) return;
   // Never answered (the command was dropped): settle the promise rather than leave it hanging.
-  JSCContext* context = context_;
   WebKitScriptMessageReply* reply = reply_;
-  auto settle = [context, reply] {
-    send(context, reply, format_answer(fail("the call was dropped without an answer")));
-  };
+  auto settle = [reply] { send(reply, format_answer(fail("the call was dropped without an answer"))); };
   if (backend_.on_main_thread())
     settle();
   else
@@ -62,22 +57,22 @@ BridgeReply::~BridgeReply() {
 void BridgeReply::answer(const Result<Json>& outcome) {
   if (sent_.exchange(true)) return;
   if (backend_.on_main_thread() && first_answer_of_iteration()) {
-    send(context_, reply_, format_answer(outcome));
+    send(reply_, format_answer(outcome));
     return;
   }
-  JSCContext* context = context_;
   WebKitScriptMessageReply* reply = reply_;
-  backend_.post_to_main([context, reply, text = format_answer(outcome)] { send(context, reply, text); });
+  backend_.post_to_main([reply, text = format_answer(outcome)] { send(reply, text); });
 }
 
-void BridgeReply::send(JSCContext* context, WebKitScriptMessageReply* reply, const std::string& text) {
-  // Always a string value: a null value here would break the web process's reply path, and JSON
-  // null must arrive as a real result.
-  JSCValue* value = jsc_value_new_string(context, text.c_str());
-  webkit_script_message_reply_return_value(reply, value);
-  g_object_unref(value);
+void BridgeReply::send(WebKitScriptMessageReply* reply, const std::string& text) {
+  // Every answer, a failed call's too, travels as the reply's error message: WebKit carries that as
+  // plain text, while a reply value is serialised here and deserialised again in the web process,
+  // which cost ~15 us of every round trip (about a tenth of it) in the benchmark. The text is
+  // the JSON answer, which says itself whether the call succeeded, and is pure ASCII (non-ASCII is
+  // escaped), so it has no NUL and survives the C string. The bridge script reads it back from the
+  // rejection; a rejection of WebKit's own never starts with "{".
+  webkit_script_message_reply_return_error_message(reply, text.c_str());
   webkit_script_message_reply_unref(reply);
-  g_object_unref(context);
 }
 
 }  // namespace zuvo::runtime::gtk

@@ -14,7 +14,7 @@ class GtkBackend;
 
 class BridgeReply {
  public:
-  BridgeReply(GtkBackend& backend, JSCValue* message, WebKitScriptMessageReply* reply);
+  BridgeReply(GtkBackend& backend, WebKitScriptMessageReply* reply);
   ~BridgeReply();
   BridgeReply(const BridgeReply&) = delete;
   BridgeReply& operator=(const BridgeReply&) = delete;
@@ -22,10 +22,9 @@ class BridgeReply {
   void answer(const Result<Json>& outcome);
 
  private:
-  static void send(JSCContext* context, WebKitScriptMessageReply* reply, const std::string& text);
+  static void send(WebKitScriptMessageReply* reply, const std::string& text);
 
   GtkBackend& backend_;
-  JSCContext* context_;
   WebKitScriptMessageReply* reply_;
   std::atomic<bool> sent_{false};
 };

@@ -37,7 +37,14 @@
       tick.port2.postMessage(0);
     }
   };
+  // The native side sends every answer as the reply's error message (plain text is the quicker way
+  // through WebKit), so an answer mostly arrives as a rejection whose message is the JSON answer.
+  // Anything else is a failure of the channel itself.
   const failure = (err) => JSON.stringify({ ok: false, error: String(err && err.message ? err.message : err) });
+  const answerText = (err) => {
+    const text = typeof err === 'string' ? err : err && err.message;
+    return typeof text === 'string' && text.startsWith('{') ? text : failure(err);
+  };
 
   // One call, "id\nargs\ncommand", goes to the native side as "origin\nargs\ncommand".
   const send = (text) => {
@@ -45,7 +52,7 @@
     if (nl < 0) return;
     const id = text.slice(0, nl);
     due++;
-    channel.postMessage(origin + text.slice(nl)).then((reply) => answer(id, reply), (err) => answer(id, failure(err)));
+    channel.postMessage(origin + text.slice(nl)).then((reply) => answer(id, reply), (err) => answer(id, answerText(err)));
   };
   const onCall = () => {
     const text = link.data;

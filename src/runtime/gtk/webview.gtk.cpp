@@ -7,6 +7,7 @@
 #include "runtime/gtk/bridge_reply.gtk.hpp"
 #include "runtime/gtk/call_origin.hpp"
 #include "runtime/gtk/page_origin.hpp"
+#include "runtime/gtk/reload_backoff.hpp"
 #include "runtime/plugins/shell.hpp"
 #include "runtime/runtime.hpp"
 
@@ -45,13 +46,27 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event == WEBKIT_LOAD_FINISHED) link->backend->on_load_finished(*entry);  // also after a failed load
 }
 
+gboolean reload_later(gpointer data) {
+  auto* link = static_cast<WebviewLink*>(data);
+  if (auto* entry = link->backend->find_window(link->label)) webkit_web_view_reload(entry->webview);
+  return G_SOURCE_REMOVE;
+}
+
+void delete_link(gpointer data) { delete static_cast<WebviewLink*>(data); }
+
 void on_process_gone(WebKitWebView* webview, WebKitWebProcessTerminationReason, gpointer data) {
   auto* link = static_cast<WebviewLink*>(data);
-  if (auto* entry = link->backend->find_window(link->label)) {
-    entry->committed_origin.reset();
-    link->backend->runtime().page_reset(link->label);
+  auto* entry = link->backend->find_window(link->label);
+  if (!entry) return;
+  entry->committed_origin.reset();
+  link->backend->runtime().page_reset(link->label);
+  const auto wait = entry->reload_backoff.next_wait(ReloadBackoff::Clock::now());
+  if (wait.count() == 0) {
+    webkit_web_view_reload(webview);
+    return;
   }
-  webkit_web_view_reload(webview);
+  g_timeout_add_full(G_PRIORITY_DEFAULT, guint(wait.count()), reload_later, new WebviewLink{link->backend, link->label},
+                     delete_link);
 }
 
 std::string request_uri(WebKitNavigationAction* action) {
@@ -128,7 +143,7 @@ void GtkBackend::on_load_committed(WindowEntry& entry) {
 }
 
 void GtkBackend::on_bridge_message(const std::string& label, JSCValue* value, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_shared<BridgeReply>(*this, value, reply);
+  auto pending = std::make_shared<BridgeReply>(*this, reply);
   auto* entry = find_window(label);
   if (!entry || !jsc_value_is_string(value)) {
     pending->answer(fail("malformed bridge message"));
