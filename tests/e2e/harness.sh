@@ -189,6 +189,8 @@ case_commands() {
   check "the bridge is in the page" "$r" '.bridge == "object"'
   check "plugin:app|version answers the configured version" "$r" ".version == {ok: true, value: $version}"
   check "an unknown command is not found" "$r" '.notFound == {ok: false, error: "Command nope not found"}'
+  check "odd command names arrive whole, also in a batch" "$r" \
+    '.oddNames == [{ok: false, error: "Command \"q\" not found"}, {ok: false, error: "Command sign_out\u0000x not found"}, {ok: false, error: "Command a\nb not found"}]'
   check "a number as path is refused with the decoder text" "$r" \
     '.badPath == {ok: false, error: "invalid args `path` for command `navigate_main_window`: invalid type: integer `5`, expected a string"}'
   check "a command name that is not a string is refused" "$r" '.notString == {ok: false, error: "the command name must be a string"}'

@@ -65,10 +65,17 @@ TEST(BridgeProtocol, ParsesCalls) {
   ASSERT_TRUE(odd);
   EXPECT_EQ(odd->command, "plugin:x|a\nb");
   EXPECT_EQ(odd->args, Json::array({1}));
+  // Names with NUL or a leading quote come JSON-encoded, and arrive whole.
+  auto quoted = parse_bridge_call(R"(o
+{}
+"sign_out\u0000x")");
+  ASSERT_TRUE(quoted);
+  EXPECT_EQ(quoted->command, std::string("sign_out\0x", 10));
+  EXPECT_EQ(parse_bridge_call("o\n{}\n\"\\\"q\"")->command, "\"q");
 }
 
 TEST(BridgeProtocol, RefusesMalformedCalls) {
-  for (const char* message : {"no newline", "o\n{}", "o\n{not json\ncmd", "o\n\ncmd"})
+  for (const char* message : {"no newline", "o\n{}", "o\n{not json\ncmd", "o\n\ncmd", "o\n{}\n\"open", "o\n{}\n\"\\udc00\""})
     EXPECT_EQ(parse_bridge_call(message).error(), "malformed bridge message") << message;
 }
 

@@ -25,14 +25,19 @@
   let nextHandler = 0;
 
   // Either script may run first, so whichever comes second completes the handshake: the bridge
-  // asks with "ready", this side answers by handing over the node as the related target.
+  // asks with "ready", this side answers by handing over the node as the related target, and the
+  // bridge confirms on the node, after which nothing on the document can make this side announce
+  // the node again where the page's own scripts would see it.
+  const unlisten = EventTarget.prototype.removeEventListener;
   const announce = () => { dispatch.call(doc, new MouseEvent('zuvo-desktop:link', { relatedTarget: link })); };
   listen.call(doc, 'zuvo-desktop:ready', announce, { once: true });
+  listen.call(link, 'zuvo-desktop:linked', () => { unlisten.call(doc, 'zuvo-desktop:ready', announce); }, { once: true });
   announce();
 
   // Calls and answers cross between the worlds in batches (one event for many), separated by NUL,
   // which neither JSON text nor an origin contains. A call is "id\nargs\ncommand": the arguments
-  // are JSON text without line breaks, so the command name may hold any character.
+  // are JSON text without line breaks, so the name may hold line breaks; a name holding NUL, or one
+  // that starts with a quote, travels as a JSON string.
   const SEP = '\u0000';
   const settle = (text) => {
     const nl = text.indexOf('\n');
@@ -85,7 +90,8 @@
         return;
       }
       const id = ++nextCall;
-      const text = id + '\n' + (json === undefined ? '{}' : json) + '\n' + command;
+      const name = command.indexOf(SEP) < 0 && command[0] !== '"' ? command : stringify(command);
+      const text = id + '\n' + (json === undefined ? '{}' : json) + '\n' + name;
       const idle = pending.size === 0;
       pending.set(id, { resolve, reject });
       if (idle) {

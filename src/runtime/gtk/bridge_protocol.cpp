@@ -12,7 +12,14 @@ Result<BridgeCall> parse_bridge_call(std::string_view message) {
   if (second == std::string_view::npos) return fail("malformed bridge message");
   BridgeCall call;
   call.origin = std::string(message.substr(0, first));
-  call.command = std::string(message.substr(second + 1));
+  const std::string_view name = message.substr(second + 1);
+  if (name.starts_with('"')) {  // a name the page could not send as it is
+    Json decoded = Json::parse(name, nullptr, false);
+    if (!decoded.is_string()) return fail("malformed bridge message");
+    call.command = decoded.get<std::string>();
+  } else {
+    call.command = std::string(name);
+  }
   const std::string_view args = message.substr(first + 1, second - first - 1);
   if (args == "{}") {  // most calls: no parser needed
     call.args = Json::object();

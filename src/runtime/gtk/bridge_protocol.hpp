@@ -1,7 +1,8 @@
 #pragma once
 // The text that travels between the bridge script and the native side. A call arrives as three
 // parts joined by line feeds: the origin the bridge saw, the arguments as JSON text (which has no
-// line feed), then the command name, which may hold any character. An answer goes back as
+// line feed), then the command name, which may hold line feeds; a name that holds NUL (the bridge
+// scripts' batch separator) or starts with a quote comes as a JSON string. An answer goes back as
 // JSON {"ok": true, "value": ...} or {"ok": false, "error": "..."}. Answers are always a string, so
 // a JSON null result is a real value and never an absent one.
 #include <string>

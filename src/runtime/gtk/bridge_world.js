@@ -67,6 +67,7 @@
     link = e.relatedTarget;
     origin = location.origin;
     link.addEventListener('zuvo-desktop:call', onCall);
+    link.dispatchEvent(new Event('zuvo-desktop:linked'));
   });
   doc.dispatchEvent(new Event('zuvo-desktop:ready'));
 
