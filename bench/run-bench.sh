@@ -46,6 +46,14 @@ run_until() {
   echo "$entry"
 }
 
+# round_trip FILE PROGRAM...: runs one round-trip page, appends "sequential concurrent" to FILE.
+round_trip() {
+  local file=$1
+  shift
+  run_until '.kind == "bench-roundtrip"' 180 "$@" |
+    jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/$file"
+}
+
 restart_service() {
   [ -n "${service_pid:-}" ] && ds_stop_pid "$service_pid"
   ds_start_devservice "$build/bin/zuvo-devservice" "$@"
@@ -62,15 +70,12 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for round in $(seq "$rounds"); do
   ds_log "round $round/$rounds: round trip"
   restart_service --redirect /login=/bench/bridge
-  run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo" | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-bridge"
-  run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" http://127.0.0.1:3000/bench/bare |
-    jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-bare"
+  round_trip rt-bridge "$build/bin/zuvo"
+  round_trip rt-bare "$build/bin/zuvo-bench-bare-webview" http://127.0.0.1:3000/bench/bare
   # The bare page again, answered the plain-text way the app answers (reply error message).
-  run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" --text-replies \
-    http://127.0.0.1:3000/bench/bare-text | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-text"
+  round_trip rt-text "$build/bin/zuvo-bench-bare-webview" --text-replies http://127.0.0.1:3000/bench/bare-text
   # The bridge scripts with a fixed native answer: splits the bridge's cost between page and runtime.
-  run_until '.kind == "bench-roundtrip"' 180 "$build/bin/zuvo-bench-bare-webview" --bridge-scripts \
-    http://127.0.0.1:3000/bench/bridge | jq -r '.report | "\(.sequentialMedianMs) \(.concurrentMs)"' >>"$DS_TMP/rt-scripts"
+  round_trip rt-scripts "$build/bin/zuvo-bench-bare-webview" --bridge-scripts http://127.0.0.1:3000/bench/bridge
 
   [ "$startup" = 1 ] || continue
   ds_log "round $round/$rounds: start-up"

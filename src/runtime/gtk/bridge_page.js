@@ -13,6 +13,7 @@
   const doc = document;
   const dispatch = EventTarget.prototype.dispatchEvent;
   const listen = EventTarget.prototype.addEventListener;
+  const unlisten = EventTarget.prototype.removeEventListener;
   const { get: readText, set: writeText } = Object.getOwnPropertyDescriptor(CharacterData.prototype, 'data');
   const parse = JSON.parse;
   const stringify = JSON.stringify;
@@ -28,7 +29,6 @@
   // asks with "ready", this side answers by handing over the node as the related target, and the
   // bridge confirms on the node, after which nothing on the document can make this side announce
   // the node again where the page's own scripts would see it.
-  const unlisten = EventTarget.prototype.removeEventListener;
   const announce = () => { dispatch.call(doc, new MouseEvent('zuvo-desktop:link', { relatedTarget: link })); };
   listen.call(doc, 'zuvo-desktop:ready', announce, { once: true });
   listen.call(link, 'zuvo-desktop:linked', () => { unlisten.call(doc, 'zuvo-desktop:ready', announce); }, { once: true });

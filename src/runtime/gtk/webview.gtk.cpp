@@ -26,7 +26,8 @@ struct WebviewLink {
   std::string label;
 };
 
-void free_link(gpointer data, GClosure*) { delete static_cast<WebviewLink*>(data); }
+void delete_link(gpointer data) { delete static_cast<WebviewLink*>(data); }
+void free_link(gpointer data, GClosure*) { delete_link(data); }
 
 bool is_web_scheme(const std::string& scheme) {
   return scheme == "http" || scheme == "https" || scheme == "about" || scheme == "data" || scheme == "blob";
@@ -51,8 +52,6 @@ gboolean reload_later(gpointer data) {
   if (auto* entry = link->backend->find_window(link->label)) webkit_web_view_reload(entry->webview);
   return G_SOURCE_REMOVE;
 }
-
-void delete_link(gpointer data) { delete static_cast<WebviewLink*>(data); }
 
 void on_process_gone(WebKitWebView* webview, WebKitWebProcessTerminationReason, gpointer data) {
   auto* link = static_cast<WebviewLink*>(data);
