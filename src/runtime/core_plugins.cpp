@@ -62,7 +62,7 @@ class WindowPlugin final : public Plugin {
       label = call.request.args["label"].get<std::string>();
     auto window = app.window(label);
     if (command == "hide" || command == "is_visible" || command == "scale_factor" || command == "title") {
-      if (!window) return call.responder.reject("window not found"), true;
+      if (!window) return call.responder.reject(std::string(kWindowNotFound)), true;
     }
     if (command == "hide") {
       auto st = window->hide();

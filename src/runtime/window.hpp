@@ -2,6 +2,7 @@
 // Windows are found by label at each use; a Window is only a label and a way to reach the backend.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "runtime/result.hpp"
 
@@ -30,6 +31,11 @@ class WindowEvent {
 };
 
 using WindowEventHandler = std::function<void(WindowEvent&)>;
+
+// What a page hears when a command names a window that is not there, and what a backend answers
+// when asked to act on one.
+inline constexpr std::string_view kWindowNotFound = "window not found";
+inline std::string window_not_found(std::string_view label) { return std::string(kWindowNotFound) + ": " + std::string(label); }
 
 class Window {
  public:
