@@ -10,19 +10,19 @@ namespace {
 
 // The one list of commands; names are matched exactly, case included.
 constexpr std::array kCommands{
-    Command{"sign_out", Run::Sync, cmd_sign_out},
-    Command{"show_main_window", Run::Sync, cmd_show_main_window},
-    Command{"navigate_main_window", Run::Sync, cmd_navigate_main_window},
-    Command{"request_auth_session", Run::Sync, cmd_request_auth_session},
-    Command{"sync_brand_selection", Run::Sync, cmd_sync_brand_selection},
-    Command{"update_app_menu_state", Run::Sync, cmd_update_app_menu_state},
-    Command{"toggle_launch_at_login", Run::Sync, cmd_toggle_launch_at_login},
-    Command{"check_for_updates", Run::Async, cmd_check_for_updates},
-    Command{"install_update", Run::Async, cmd_install_update},
-    Command{"copy_text_to_clipboard", Run::Async, cmd_copy_text_to_clipboard},
-    Command{"copy_image_to_clipboard", Run::Async, cmd_copy_image_to_clipboard},
-    Command{"copy_svg_logo_to_clipboard", Run::Async, cmd_copy_svg_logo_to_clipboard},
-    Command{"copy_svg_as_png_to_clipboard", Run::Async, cmd_copy_svg_as_png_to_clipboard},
+    Command{"sign_out", cmd_sign_out},
+    Command{"show_main_window", cmd_show_main_window},
+    Command{"navigate_main_window", cmd_navigate_main_window},
+    Command{"request_auth_session", cmd_request_auth_session},
+    Command{"sync_brand_selection", cmd_sync_brand_selection},
+    Command{"update_app_menu_state", cmd_update_app_menu_state},
+    Command{"toggle_launch_at_login", cmd_toggle_launch_at_login},
+    Command{"check_for_updates", cmd_check_for_updates},
+    Command{"install_update", cmd_install_update},
+    Command{"copy_text_to_clipboard", cmd_copy_text_to_clipboard},
+    Command{"copy_image_to_clipboard", cmd_copy_image_to_clipboard},
+    Command{"copy_svg_logo_to_clipboard", cmd_copy_svg_logo_to_clipboard},
+    Command{"copy_svg_as_png_to_clipboard", cmd_copy_svg_as_png_to_clipboard},
 };
 
 }  // namespace
@@ -37,12 +37,12 @@ const Command* find_command(std::string_view name) {
 bool dispatch(App& app, runtime::Invoke& call) {
   const Command* command = find_command(call.request.command);
   if (!command) return false;
-  if (command->run == Run::Sync) {
-    call.responder.answer(command->fn(app, call.request.args));
+  if (const auto* sync = std::get_if<SyncCommand>(&command->fn)) {
+    call.responder.answer((*sync)(app, CommandArgs{command->name, call.request.args}));
     return true;
   }
-  app.spawn([&app, fn = command->fn, args = std::move(call.request.args), responder = call.responder] {
-    responder.answer(fn(app, args));
+  app.spawn([command, args = std::move(call.request.args), responder = call.responder](const AsyncApp& async) {
+    responder.answer(std::get<AsyncCommand>(command->fn)(async, CommandArgs{command->name, args}));
   });
   return true;
 }

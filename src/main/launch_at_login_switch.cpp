@@ -26,7 +26,7 @@ void flip_launch_at_login_from_tray(App& app) {
 }
 
 // No event and no menu change: the tray's mark follows the page's next state push.
-Result<Json> cmd_toggle_launch_at_login(App& app, const Json&) {
+Result<Json> cmd_toggle_launch_at_login(App& app, const CommandArgs&) {
   auto now = flip_launch_at_login(app);
   if (!now) return fail(now.error());
   return Json(*now);

@@ -2,12 +2,11 @@
 #include "main/command_handlers.hpp"
 #include "menu/app_menu_state.hpp"
 #include "menu/refresh.hpp"
-#include "runtime/decode.hpp"
 
 namespace zuvo::app {
 
-Result<Json> cmd_update_app_menu_state(App& app, const Json& args) {
-  auto state = runtime::decode::argument(args, "update_app_menu_state", "state", menu::decode_app_menu_state);
+Result<Json> cmd_update_app_menu_state(App& app, const CommandArgs& args) {
+  auto state = args.get("state", menu::decode_app_menu_state);
   if (!state) return fail(state.error());
   if (auto st = menu::update_menu_state(app, std::move(*state)); !st) return fail(st.error());
   return Json();

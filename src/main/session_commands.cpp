@@ -12,14 +12,14 @@ static Result<Json> emitted(const Status& st) {
   return Json();
 }
 
-Result<Json> cmd_request_auth_session(App& app, const Json&) {
+Result<Json> cmd_request_auth_session(App& app, const CommandArgs&) {
   return emitted(app.emit(events::kRequestAuthSession, Json()));
 }
 
-Result<Json> cmd_sign_out(App& app, const Json&) { return emitted(app.emit(events::kAuthSignedOut, Json())); }
+Result<Json> cmd_sign_out(App& app, const CommandArgs&) { return emitted(app.emit(events::kAuthSignedOut, Json())); }
 
-Result<Json> cmd_sync_brand_selection(App& app, const Json& args) {
-  auto brand = decode::argument(args, "sync_brand_selection", "brandId", decode::string);
+Result<Json> cmd_sync_brand_selection(App& app, const CommandArgs& args) {
+  auto brand = args.get("brandId", decode::string);
   if (!brand) return fail(brand.error());
   return emitted(app.emit(events::kBrandChanged, *brand));
 }

@@ -1,5 +1,7 @@
 #include "main/startup.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 
 #include "main/commands.hpp"
@@ -75,9 +77,16 @@ Status setup(App& app) {
   return {};
 }
 
-int run(runtime::Backend& backend) {
+void run(runtime::Backend& backend) {
   auto context = runtime::build_context_or_exit(embedded_context());
-  return make_builder().run(std::move(context), backend);
+  auto runtime = make_builder().build(std::move(context), backend);
+  if (!runtime) runtime::fatal(runtime.error());
+  const int status = backend.run(**runtime);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // The process ends here, with the runtime still in place: pool tasks may be blocked on a child
+  // process or the network, and destroying the runtime would wait for them and hold up the quit.
+  std::_Exit(status);
 }
 
 }  // namespace zuvo::app

@@ -22,7 +22,8 @@ runtime::Builder make_builder();
 // Runs once, after the configured windows exist.
 Status setup(App& app);
 
-// The whole start-up: context on its own thread, build, run. Answers the exit status.
-int run(runtime::Backend& backend);
+// The whole life of the process: context on its own thread, build, run; ends the process with the
+// event loop's exit status.
+[[noreturn]] void run(runtime::Backend& backend);
 
 }  // namespace zuvo::app

@@ -8,15 +8,15 @@ namespace zuvo::app {
 
 namespace decode = runtime::decode;
 
-Result<Json> cmd_show_main_window(App& app, const Json&) {
+Result<Json> cmd_show_main_window(App& app, const CommandArgs&) {
   auto main = app.window(kMainWindow);
   if (!main) return Json();
   if (auto st = show_and_focus(*main); !st) return fail(st.error());
   return Json();
 }
 
-Result<Json> cmd_navigate_main_window(App& app, const Json& args) {
-  auto path = decode::argument(args, "navigate_main_window", "path", decode::string);
+Result<Json> cmd_navigate_main_window(App& app, const CommandArgs& args) {
+  auto path = args.get("path", decode::string);
   if (!path) return fail(path.error());
   auto main = app.window(kMainWindow);
   if (!main) return Json();

@@ -134,11 +134,11 @@ Result<Menu> build_app_menu(App& app) {
       if (!made) return fail(made.error());
       children.push_back(std::move(*made));
     }
-    auto sub = menus.submenu(std::nullopt, std::string(section.title), true, children);
+    auto sub = menus.submenu(std::nullopt, std::string(section.title), true, std::move(children));
     if (!sub) return fail(sub.error());
     top.push_back(std::move(*sub));
   }
-  return menus.menu(top);
+  return menus.menu(std::move(top));
 }
 
 }  // namespace zuvo::menu

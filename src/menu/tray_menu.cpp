@@ -1,6 +1,7 @@
 #include "menu/tray_menu.hpp"
 
 #include <array>
+#include <optional>
 
 #include "menu/brand_entries.hpp"
 #include "menu/ids.hpp"
@@ -65,7 +66,7 @@ std::string active_brand_label(std::string_view name) {
 
 Result<runtime::Menu> make_tray_menu(runtime::App& app, const TrayMenuContent& content) {
   const Menus menus = app.menus();
-  std::array<MenuItem, kTray.size()> made;
+  std::array<std::optional<MenuItem>, kTray.size()> made;
   auto create = [&](std::size_t i) -> Status {
     auto entry = make(menus, kTray[i], content);
     if (!entry) return fail(entry.error());
@@ -80,7 +81,10 @@ Result<runtime::Menu> make_tray_menu(runtime::App& app, const TrayMenuContent& c
     for (std::size_t i = 0; i < kTray.size(); ++i)
       if (kTray[i].kind == Kind::Separator)
         if (auto st = create(i); !st) return fail(st.error());
-  return menus.menu(std::vector<MenuItem>(made.begin(), made.end()));
+  std::vector<MenuItem> children;
+  children.reserve(made.size());
+  for (auto& entry : made) children.push_back(std::move(*entry));
+  return menus.menu(std::move(children));
 }
 
 Result<Menu> build_tray_menu(App& app) {

@@ -12,17 +12,15 @@ Result<AclTable> AclTable::from_json(const Json& doc) {
       const std::string context = cap.at("context").get<std::string>();
       if (context != "own") return fail("capability " + cap.at("identifier").get<std::string>() + " names an unsupported context: " + context);
       auto windows = cap.at("windows").get<std::vector<std::string>>();
-      auto webviews = cap.value("webviews", std::vector<std::string>{});
       for (const Json& perm : cap.at("permissions")) {
         const auto id = perm.at("identifier").get<std::string>();
         for (const Json& cmd : perm.at("commands")) {
           auto name = cmd.get<std::string>();
           if (!name.starts_with("plugin:")) return fail("permission " + id + " grants a non-plugin command: " + name);
-          acl.table_[name].push_back(Grant{CallOrigin::Own, windows, webviews, std::nullopt, id});
+          acl.table_[name].push_back(Grant{CallOrigin::Own, windows});
         }
       }
     }
-    acl.catalogues_ = doc.value("catalogues", Json::object());
     return acl;
   } catch (const Json::exception& e) {
     return fail(std::string("invalid capabilities: ") + e.what());
@@ -38,15 +36,6 @@ static bool matches(const Grant& g, std::string_view window_label, CallOrigin or
   return g.context == origin && std::ranges::find(g.windows, window_label) != g.windows.end();
 }
 
-std::vector<const Grant*> AclTable::resolve(std::string_view command, std::string_view window_label,
-                                            std::string_view /*webview_label*/, CallOrigin origin) const {
-  std::vector<const Grant*> matched;
-  if (const auto* list = grants(command))
-    for (const Grant& g : *list)
-      if (matches(g, window_label, origin)) matched.push_back(&g);
-  return matched;
-}
-
 bool AclTable::allows(std::string_view command, std::string_view window_label, CallOrigin origin) const {
   const auto* list = grants(command);
   return list && std::ranges::any_of(*list, [&](const Grant& g) { return matches(g, window_label, origin); });
@@ -56,8 +45,7 @@ std::string refusal_text(std::string_view command) {
   return fill(kAclRefusal, {command});
 }
 
-Status check_call(const AclTable& acl, std::string_view command, std::string_view window_label,
-                  std::string_view /*webview_label*/, CallOrigin origin) {
+Status check_call(const AclTable& acl, std::string_view command, std::string_view window_label, CallOrigin origin) {
   if (command.starts_with("plugin:")) {
     if (!acl.allows(command, window_label, origin)) return fail(refusal_text(command));
     return {};

@@ -1,5 +1,6 @@
 #include "runtime/app.hpp"
 
+#include "runtime/async_app.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime {
@@ -36,15 +37,10 @@ Status App::set_activation_policy(ActivationPolicy policy) const {
   return runtime_->backend().set_activation_policy(policy);
 }
 
-void App::run_on_main(std::function<void()> task) const { runtime_->backend().post_to_main(std::move(task)); }
-void App::spawn(std::function<void()> task) const { runtime_->tasks().spawn(std::move(task)); }
+void App::spawn(std::function<void(const AsyncApp&)> task) const { AsyncApp(*runtime_).spawn(std::move(task)); }
 void App::exit(int code) const { runtime_->backend().exit(code); }
 void App::restart() const { runtime_->backend().restart(); }
 
-std::vector<Plugin*> App::plugins() const {
-  std::vector<Plugin*> out;
-  for (const auto& p : runtime_->plugins()) out.push_back(p.get());
-  return out;
-}
+std::span<const std::unique_ptr<Plugin>> App::plugins() const { return runtime_->plugins(); }
 
 }  // namespace zuvo::runtime

@@ -1,7 +1,9 @@
 #pragma once
-// The handle that every command, handler and plug-in receives.
+// The handle that every command, handler and plug-in receives on the UI thread.
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "runtime/backend.hpp"
@@ -15,7 +17,10 @@
 namespace zuvo::runtime {
 
 class Runtime;
+class AsyncApp;
 
+// Everything here belongs to the UI thread: windows, menus and the tray are the toolkit's, and the
+// toolkit is not thread-safe. Work on a pool thread gets an AsyncApp instead.
 class App {
  public:
   explicit App(Runtime& runtime) : runtime_(&runtime) {}
@@ -44,22 +49,29 @@ class App {
 
   Status set_activation_policy(ActivationPolicy policy) const;
 
-  void run_on_main(std::function<void()> task) const;
-  void spawn(std::function<void()> task) const;
+  // Runs the task on the task pool, with what a pool thread may use of the application.
+  void spawn(std::function<void(const AsyncApp&)> task) const;
   void exit(int code) const;
   void restart() const;
 
   template <class T>
   T* plugin() const {
-    for (Plugin* p : plugins())
-      if (auto* hit = dynamic_cast<T*>(p)) return hit;
-    return nullptr;
+    return find_plugin<T>(plugins());
   }
 
   Runtime& runtime() const { return *runtime_; }
 
+  // The registered plug-ins, in order; fixed once the application is built.
+  std::span<const std::unique_ptr<Plugin>> plugins() const;
+
+  template <class T>
+  static T* find_plugin(std::span<const std::unique_ptr<Plugin>> plugins) {
+    for (const auto& p : plugins)
+      if (auto* hit = dynamic_cast<T*>(p.get())) return hit;
+    return nullptr;
+  }
+
  private:
-  std::vector<Plugin*> plugins() const;
   Runtime* runtime_;
 };
 

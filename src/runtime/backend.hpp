@@ -2,6 +2,7 @@
 // What a platform backend provides. The portable core decides; the backend draws, delivers and
 // reports. Every method is called on the UI thread unless it says otherwise.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,5 +55,8 @@ class Backend : public MenuHooks {
   virtual void exit(int code) = 0;
   virtual void restart() = 0;
 };
+
+// The backend this build was configured with (ZUVO_BACKEND); each backend's library defines it.
+std::unique_ptr<Backend> make_platform_backend();
 
 }  // namespace zuvo::runtime

@@ -25,8 +25,7 @@ Result<Context> build_context(const ContextSources& sources) {
   if (!acl) return fail(acl.error());
   auto icon = decode_png(sources.default_window_icon_png);
   if (!icon) return fail("invalid default window icon: " + icon.error());
-  PackageInfo package = config->package;
-  return Context{std::move(*config), std::move(*acl), std::move(package), std::move(*icon)};
+  return Context{std::move(*config), std::move(*acl), std::move(*icon)};
 }
 
 namespace {

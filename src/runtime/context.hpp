@@ -14,7 +14,6 @@ namespace zuvo::runtime {
 struct Context {
   AppConfig config;
   AclTable acl;
-  PackageInfo package;
   RgbaImage default_window_icon;
 };
 

@@ -6,13 +6,14 @@
 namespace zuvo::runtime {
 namespace {
 
-std::string full_name(std::string_view plugin, std::string_view command) {
-  return "plugin:" + std::string(plugin) + "|" + std::string(command);
-}
-
 Result<std::uint64_t> handler_id(const Json& v) {
-  if (!v.is_number_unsigned() && !v.is_number_integer()) return fail(decode::invalid_type(v, "u64"));
-  return v.get<std::uint64_t>();
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>();
+  if (v.is_number_integer()) {
+    // A negative id would wrap around to a huge one.
+    if (v.get<std::int64_t>() < 0) return fail(decode::invalid_value(v, "u64"));
+    return v.get<std::uint64_t>();
+  }
+  return fail(decode::invalid_type(v, "u64"));
 }
 
 class EventPlugin final : public Plugin {
@@ -20,7 +21,7 @@ class EventPlugin final : public Plugin {
   std::string_view name() const override { return "event"; }
   bool invoke(App& app, std::string_view command, Invoke& call) override {
     const auto& r = call.request;
-    const std::string cmd = full_name(name(), command);
+    const std::string& cmd = r.command;
     auto event = decode::argument(r.args, cmd, "event", decode::string);
     if (command == "listen" || command == "unlisten") {
       if (!event) return call.responder.reject(event.error()), true;

@@ -14,6 +14,8 @@ namespace zuvo::runtime::decode {
 // "integer `5`", "string \"x\"", "null", "map", ...
 std::string describe(const Json& value);
 std::string invalid_type(const Json& value, std::string_view expected);
+// The right type with a value out of range: "invalid value: integer `-1`, expected u64".
+std::string invalid_value(const Json& value, std::string_view expected);
 std::string missing_field(std::string_view name);
 
 Result<std::string> string(const Json& value);

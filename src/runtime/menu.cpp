@@ -1,15 +1,8 @@
 #include "runtime/menu.hpp"
 
 #include <algorithm>
-#include <atomic>
 
 namespace zuvo::runtime {
-namespace {
-std::atomic<std::int64_t> g_live{0};
-const std::string kEmpty;
-const std::optional<std::string> kNoAccelerator;
-}  // namespace
-
 std::string_view predefined_name(Predefined p) {
   switch (p) {
     case Predefined::About: return "about";
@@ -31,51 +24,63 @@ std::string_view predefined_name(Predefined p) {
   return "unknown";
 }
 
-MenuNode::MenuNode() { ++g_live; }
-MenuNode::MenuNode(const MenuNode& o)
-    : kind(o.kind), id(o.id), text(o.text), enabled(o.enabled), checked(o.checked), accelerator(o.accelerator),
-      predefined(o.predefined), children(o.children), hooks(o.hooks) {
-  ++g_live;
+struct MenuNode {
+  MenuKind kind = MenuKind::Item;
+  std::string id;
+  std::string text;
+  bool enabled = true;
+  bool checked = false;
+  std::optional<std::string> accelerator;
+  std::optional<Predefined> predefined;
+  std::vector<std::shared_ptr<MenuNode>> children;
+  MenuHooks* hooks = nullptr;  // the backend that made the entry; it outlives the model
+};
+
+MenuKind MenuItem::kind() const { return node_->kind; }
+const std::string& MenuItem::id() const { return node_->id; }
+const std::string& MenuItem::text() const { return node_->text; }
+bool MenuItem::enabled() const { return node_->enabled; }
+bool MenuItem::checked() const { return node_->checked; }
+const std::optional<std::string>& MenuItem::accelerator() const { return node_->accelerator; }
+std::optional<Predefined> MenuItem::predefined() const { return node_->predefined; }
+
+MenuItem::Weak MenuItem::weak() const {
+  Weak w;
+  w.node_ = node_;
+  return w;
 }
-MenuNode::~MenuNode() { --g_live; }
 
-std::int64_t Menus::live_entries() { return g_live.load(); }
+std::optional<MenuItem> MenuItem::Weak::lock() const {
+  auto node = node_.lock();
+  if (!node) return std::nullopt;
+  return MenuItem(std::move(node));
+}
 
-MenuKind MenuItem::kind() const { return node_ ? node_->kind : MenuKind::Separator; }
-const std::string& MenuItem::id() const { return node_ ? node_->id : kEmpty; }
-const std::string& MenuItem::text() const { return node_ ? node_->text : kEmpty; }
-bool MenuItem::enabled() const { return node_ && node_->enabled; }
-bool MenuItem::checked() const { return node_ && node_->checked; }
-const std::optional<std::string>& MenuItem::accelerator() const { return node_ ? node_->accelerator : kNoAccelerator; }
-std::optional<Predefined> MenuItem::predefined() const { return node_ ? node_->predefined : std::nullopt; }
-
-static Status apply(MenuNode& node, MenuOp op) {
-  return node.hooks ? node.hooks->menu_operation(op) : Status{};
+static Status ask(const MenuItem& target, MenuNode& node, MenuOpKind kind, const MenuItem* child = nullptr) {
+  return node.hooks ? node.hooks->menu_operation(MenuOp{kind, target, child}) : Status{};
 }
 
 Status MenuItem::set_enabled(bool enabled) const {
-  if (!node_) return fail("menu item is gone");
-  if (auto st = apply(*node_, {MenuOpKind::SetEnabled, node_.get()}); !st) return st;
+  if (auto st = ask(*this, *node_, MenuOpKind::SetEnabled); !st) return st;
   node_->enabled = enabled;
   return {};
 }
 
 Status MenuItem::set_checked(bool checked) const {
-  if (!node_ || node_->kind != MenuKind::Check) return fail("menu item is not a check item");
-  if (auto st = apply(*node_, {MenuOpKind::SetChecked, node_.get()}); !st) return st;
+  if (node_->kind != MenuKind::Check) return fail("menu item is not a check item");
+  if (auto st = ask(*this, *node_, MenuOpKind::SetChecked); !st) return st;
   node_->checked = checked;
   return {};
 }
 
 Status MenuItem::set_text(std::string text) const {
-  if (!node_) return fail("menu item is gone");
-  if (auto st = apply(*node_, {MenuOpKind::SetText, node_.get()}); !st) return st;
+  if (auto st = ask(*this, *node_, MenuOpKind::SetText); !st) return st;
   node_->text = std::move(text);
   return {};
 }
 
 Result<std::vector<MenuItem>> MenuItem::items() const {
-  if (!node_ || !is_container()) return fail("menu item has no children");
+  if (!is_container()) return fail("menu item has no children");
   std::vector<MenuItem> out;
   out.reserve(node_->children.size());
   for (const auto& c : node_->children) out.push_back(MenuItem(c));
@@ -83,24 +88,22 @@ Result<std::vector<MenuItem>> MenuItem::items() const {
 }
 
 Status MenuItem::append(const MenuItem& child) const {
-  if (!node_ || !is_container()) return fail("menu item has no children");
-  if (!child.node_) return fail("menu item is gone");
-  if (auto st = apply(*node_, {MenuOpKind::Append, node_.get(), child.node_.get()}); !st) return st;
+  if (!is_container()) return fail("menu item has no children");
+  if (auto st = ask(*this, *node_, MenuOpKind::Append, &child); !st) return st;
   node_->children.push_back(child.node_);
   return {};
 }
 
 Status MenuItem::remove(const MenuItem& child) const {
-  if (!node_ || !is_container()) return fail("menu item has no children");
+  if (!is_container()) return fail("menu item has no children");
   auto it = std::ranges::find(node_->children, child.node_);
   if (it == node_->children.end()) return fail("menu item is not a child of this menu");
-  if (auto st = apply(*node_, {MenuOpKind::Remove, node_.get(), child.node_.get()}); !st) return st;
+  if (auto st = ask(*this, *node_, MenuOpKind::Remove, &child); !st) return st;
   node_->children.erase(it);
   return {};
 }
 
 std::optional<MenuItem> MenuItem::find(std::string_view id) const {
-  if (!node_) return std::nullopt;
   for (const auto& c : node_->children) {
     if (!c->id.empty() && c->id == id) return MenuItem(c);
     if (auto hit = MenuItem(c).find(id)) return hit;
@@ -108,12 +111,11 @@ std::optional<MenuItem> MenuItem::find(std::string_view id) const {
   return std::nullopt;
 }
 
-Result<MenuItem> Menus::make(MenuNode node, const std::vector<MenuItem>& children) const {
+Result<MenuItem> Menus::make(MenuNode&& node) const {
   node.hooks = hooks_;
-  for (const auto& c : children) node.children.push_back(c.node_);
-  auto shared = std::make_shared<MenuNode>(node);
-  if (auto st = hooks_->menu_operation({MenuOpKind::Create, shared.get()}); !st) return fail(st.error());
-  return MenuItem(std::move(shared));
+  MenuItem made(std::make_shared<MenuNode>(std::move(node)));
+  if (auto st = hooks_->menu_operation({MenuOpKind::Create, made}); !st) return fail(st.error());
+  return made;
 }
 
 Result<MenuItem> Menus::item(std::string id, std::string text, bool enabled, std::optional<std::string> accel) const {
@@ -123,7 +125,7 @@ Result<MenuItem> Menus::item(std::string id, std::string text, bool enabled, std
   n.text = std::move(text);
   n.enabled = enabled;
   n.accelerator = std::move(accel);
-  return make(std::move(n), {});
+  return make(std::move(n));
 }
 
 Result<MenuItem> Menus::check_item(std::string id, std::string text, bool enabled, bool checked,
@@ -135,37 +137,46 @@ Result<MenuItem> Menus::check_item(std::string id, std::string text, bool enable
   n.enabled = enabled;
   n.checked = checked;
   n.accelerator = std::move(accel);
-  return make(std::move(n), {});
+  return make(std::move(n));
 }
 
 Result<MenuItem> Menus::predefined(Predefined which, std::optional<std::string> text) const {
   MenuNode n;
   n.kind = MenuKind::Predefined;
   n.predefined = which;
-  if (text) n.text = std::move(*text);
-  return make(std::move(n), {});
+  n.text = std::move(text).value_or("");
+  return make(std::move(n));
 }
 
 Result<MenuItem> Menus::separator() const {
   MenuNode n;
   n.kind = MenuKind::Separator;
-  return make(std::move(n), {});
+  return make(std::move(n));
 }
 
 Result<MenuItem> Menus::submenu(std::optional<std::string> id, std::string text, bool enabled,
-                                const std::vector<MenuItem>& children) const {
+                                std::vector<MenuItem> children) const {
   MenuNode n;
   n.kind = MenuKind::Submenu;
-  if (id) n.id = std::move(*id);
+  n.id = std::move(id).value_or("");
   n.text = std::move(text);
   n.enabled = enabled;
-  return make(std::move(n), children);
+  n.children = nodes_of(std::move(children));
+  return make(std::move(n));
 }
 
-Result<Menu> Menus::menu(const std::vector<MenuItem>& children) const {
+Result<Menu> Menus::menu(std::vector<MenuItem> children) const {
   MenuNode n;
   n.kind = MenuKind::Menu;
-  return make(std::move(n), children);
+  n.children = nodes_of(std::move(children));
+  return make(std::move(n));
+}
+
+std::vector<std::shared_ptr<MenuNode>> Menus::nodes_of(std::vector<MenuItem>&& children) {
+  std::vector<std::shared_ptr<MenuNode>> nodes;
+  nodes.reserve(children.size());
+  for (auto& c : children) nodes.push_back(std::move(c.node_));
+  return nodes;
 }
 
 }  // namespace zuvo::runtime

@@ -1,9 +1,8 @@
 #pragma once
 // The menu model: plain items, check items, predefined (system) items, separators and submenus in a
-// tree that the backend renders. Entries are shared handles; an entry that nothing refers to any
-// more is released. The model belongs to the UI thread.
-#include <cstdint>
-#include <functional>
+// tree that the backend renders. Entries are shared handles that are never empty (a moved-from handle
+// may only be assigned to or destroyed); an entry that nothing refers to any more is released. The
+// model belongs to the UI thread.
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,20 +22,15 @@ enum class Predefined {
 std::string_view predefined_name(Predefined p);
 
 class MenuHooks;
-struct MenuNode;
+struct MenuNode;  // the entry itself, private to the model
+class MenuItem;
 
 // What changes in a menu; backends record it, apply it to their widgets, or refuse it.
 enum class MenuOpKind { Create, SetEnabled, SetChecked, SetText, Append, Remove };
-struct MenuOp {
-  MenuOpKind kind;
-  const MenuNode* target;
-  const MenuNode* child = nullptr;  // Append / Remove
-};
+struct MenuOp;
 
 class MenuItem {
  public:
-  MenuItem() = default;
-
   MenuKind kind() const;
   const std::string& id() const;
   const std::string& text() const;
@@ -57,9 +51,20 @@ class MenuItem {
   // Depth-first search of this entry's descendants.
   std::optional<MenuItem> find(std::string_view id) const;
 
-  explicit operator bool() const { return node_ != nullptr; }
+  // Two handles are equal when they are the same entry.
   bool operator==(const MenuItem& other) const { return node_ == other.node_; }
-  const MenuNode* node() const { return node_.get(); }
+
+  // A reference that does not keep the entry alive, for whoever must notice its release.
+  class Weak {
+   public:
+    std::optional<MenuItem> lock() const;
+    bool expired() const { return node_.expired(); }
+
+   private:
+    friend class MenuItem;
+    std::weak_ptr<MenuNode> node_;
+  };
+  Weak weak() const;
 
  private:
   friend class Menus;
@@ -69,6 +74,12 @@ class MenuItem {
 };
 
 using Menu = MenuItem;  // an entry of kind Menu: the root of a menu bar or a tray menu
+
+struct MenuOp {
+  MenuOpKind kind;
+  const MenuItem& target;
+  const MenuItem* child = nullptr;  // Append / Remove
+};
 
 // Creates entries. Every creation can fail (the backend decides), as it can on real toolkits.
 class Menus {
@@ -82,14 +93,12 @@ class Menus {
   Result<MenuItem> predefined(Predefined which, std::optional<std::string> text = std::nullopt) const;
   Result<MenuItem> separator() const;
   Result<MenuItem> submenu(std::optional<std::string> id, std::string text, bool enabled,
-                           const std::vector<MenuItem>& children) const;
-  Result<Menu> menu(const std::vector<MenuItem>& children) const;
-
-  // Entries alive right now, in every menu and held anywhere; shows what a failed build released.
-  static std::int64_t live_entries();
+                           std::vector<MenuItem> children) const;
+  Result<Menu> menu(std::vector<MenuItem> children) const;
 
  private:
-  Result<MenuItem> make(MenuNode node, const std::vector<MenuItem>& children) const;
+  Result<MenuItem> make(MenuNode&& node) const;
+  static std::vector<std::shared_ptr<MenuNode>> nodes_of(std::vector<MenuItem>&& children);
   MenuHooks* hooks_;
 };
 
@@ -98,23 +107,6 @@ class MenuHooks {
   virtual ~MenuHooks() = default;
   // Asked before a change is applied; an error stops the change and is the operation's result.
   virtual Status menu_operation(const MenuOp& op) = 0;
-};
-
-struct MenuNode {
-  MenuKind kind = MenuKind::Item;
-  std::string id;
-  std::string text;
-  bool enabled = true;
-  bool checked = false;
-  std::optional<std::string> accelerator;
-  std::optional<Predefined> predefined;
-  std::vector<std::shared_ptr<MenuNode>> children;
-  MenuHooks* hooks = nullptr;
-
-  MenuNode();
-  MenuNode(const MenuNode& other);
-  MenuNode& operator=(const MenuNode&) = delete;
-  ~MenuNode();
 };
 
 }  // namespace zuvo::runtime

@@ -6,12 +6,76 @@
 
 namespace zuvo::runtime {
 
+struct Runtime::UiWait {
+  std::mutex mutex;
+  std::condition_variable done_cv;
+  bool done = false;
+  bool ran = false;
+};
+
 Runtime::Runtime(Context context, Backend& backend, unsigned workers)
     : context_(std::move(context)), backend_(backend), app_(*this), tasks_(workers) {
   core_plugins_ = make_core_plugins();
 }
 
-Runtime::~Runtime() = default;
+Runtime::~Runtime() {
+  alive_.reset();
+  {
+    std::lock_guard lock(waits_mutex_);
+    closing_ = true;
+  }
+  // Posted work can no longer run, so nothing a task waits for will: release the waiters, then let
+  // the tasks finish while everything they may use is still here.
+  for (;;) {
+    std::shared_ptr<UiWait> wait;
+    {
+      std::lock_guard lock(waits_mutex_);
+      if (waits_.empty()) break;
+      wait = *waits_.begin();
+    }
+    settle(wait, false);
+  }
+  tasks_.shutdown();
+}
+
+void Runtime::post(std::function<void()> task) {
+  backend_.post_to_main([alive = std::weak_ptr<const bool>(alive_), task = std::move(task)] {
+    if (!alive.expired()) task();
+  });
+}
+
+void Runtime::settle(const std::shared_ptr<UiWait>& wait, bool ran) {
+  {
+    std::lock_guard lock(waits_mutex_);
+    waits_.erase(wait);
+  }
+  std::lock_guard lock(wait->mutex);
+  if (wait->done) return;
+  wait->done = true;
+  wait->ran = ran;
+  wait->done_cv.notify_all();
+}
+
+Status Runtime::call_on_ui(std::function<void()> work) {
+  if (backend_.on_main_thread()) {
+    work();
+    return {};
+  }
+  auto wait = std::make_shared<UiWait>();
+  {
+    std::lock_guard lock(waits_mutex_);
+    if (closing_) return fail(std::string(kClosing));
+    waits_.insert(wait);
+  }
+  post([this, wait, work = std::move(work)] {
+    work();
+    settle(wait, true);
+  });
+  std::unique_lock lock(wait->mutex);
+  wait->done_cv.wait(lock, [&] { return wait->done; });
+  if (!wait->ran) return fail(std::string(kClosing));
+  return {};
+}
 
 Status Runtime::initialize_plugins() {
   for (auto& p : core_plugins_)
@@ -33,7 +97,7 @@ Status Runtime::ready() {
 
 void Runtime::invoke(Invoke call) {
   const auto& r = call.request;
-  if (auto allowed = check_call(context_.acl, r.command, r.window_label, r.webview_label, r.origin); !allowed) {
+  if (auto allowed = check_call(context_.acl, r.command, r.window_label, r.origin); !allowed) {
     call.responder.reject(allowed.error());
     return;
   }
@@ -101,7 +165,7 @@ void Runtime::open_urls(std::vector<std::string> urls) {
 
 Status Runtime::emit(std::string_view event, Json payload, std::optional<std::string> only_window) {
   if (!backend_.on_main_thread()) {
-    backend_.post_to_main([this, event = std::string(event), payload = std::move(payload), only_window]() mutable {
+    post([this, event = std::string(event), payload = std::move(payload), only_window]() mutable {
       (void)emit(event, std::move(payload), std::move(only_window));
     });
     return {};
@@ -177,10 +241,5 @@ Result<std::unique_ptr<Runtime>> Builder::build(Context context, Backend& backen
   return runtime;
 }
 
-int Builder::run(Context context, Backend& backend) {
-  auto runtime = build(std::move(context), backend);
-  if (!runtime) fatal(runtime.error());
-  return backend.run(**runtime);
-}
 
 }  // namespace zuvo::runtime

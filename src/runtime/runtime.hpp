@@ -1,11 +1,14 @@
 #pragma once
 // The engine behind App: holds the context, the plug-ins and the hooks, checks and routes page
-// calls, keeps the menu and tray model, and talks to one backend. Backends report into it.
+// calls, keeps the menu and tray model, and talks to one backend. Backends report into it. It is
+// made, used and destroyed on the UI thread; what other threads may use is said where it is.
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,11 +28,17 @@ using InvokeHandler = std::function<bool(App&, Invoke&)>;
 
 inline constexpr std::string_view kSetupFailed = "Failed to setup app: error encountered during setup hook: ";
 inline constexpr std::string_view kRunFailed = "error while running the application: ";
+// What work waiting for the UI thread hears once the application is closing.
+inline constexpr std::string_view kClosing = "the application is closing";
 
 class Runtime {
  public:
   Runtime(Context context, Backend& backend, unsigned workers = 4);
+  // Tasks still running are finished first (nothing they use is gone while they run); work they
+  // wait for on the UI thread is answered kClosing, and work posted to the UI thread is dropped.
   ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
 
   App& app() { return app_; }
   const Context& context() const { return context_; }
@@ -62,6 +71,13 @@ class Runtime {
     open_urls_handler_ = std::move(handler);
   }
 
+  // ---- any thread ----
+  // Runs `task` on the UI thread later; dropped if the runtime is gone by then.
+  void post(std::function<void()> task);
+  // Runs `work` on the UI thread and waits until it has run (at once on the UI thread itself);
+  // kClosing when the runtime is being destroyed before it could run.
+  Status call_on_ui(std::function<void()> work);
+
   // ---- used through App / Window / Tray ----
   Status emit(std::string_view event, Json payload, std::optional<std::string> only_window = std::nullopt);
   EventHub& events() { return events_; }
@@ -76,11 +92,17 @@ class Runtime {
  private:
   void route(Invoke& call);
   Plugin* find_plugin(std::string_view name) const;
+  struct UiWait;
+  void settle(const std::shared_ptr<UiWait>& wait, bool ran);
 
   Context context_;
   Backend& backend_;
   App app_;
-  TaskPool tasks_;
+  // Posted work holds this weakly: once it is gone, nothing posted touches the runtime.
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+  std::mutex waits_mutex_;
+  std::set<std::shared_ptr<UiWait>> waits_;
+  bool closing_ = false;
   std::vector<std::unique_ptr<Plugin>> core_plugins_;  // event, window, app: always present
   std::vector<std::unique_ptr<Plugin>> plugins_;
   std::function<void(std::vector<std::string>)> open_urls_handler_;
@@ -92,6 +114,8 @@ class Runtime {
   std::map<std::string, TrayState, std::less<>> trays_;
   EventHub events_;
   bool setup_done_ = false;
+  // Last, so that it is destroyed (its workers joined) before anything a task may use.
+  TaskPool tasks_;
 };
 
 // Assembles the application: plug-ins in order, then the hooks, then the context and a backend.
@@ -104,13 +128,9 @@ class Builder {
 
   // Builds the application (plug-ins initialised); an error is the framework's description.
   Result<std::unique_ptr<Runtime>> build(Context context, Backend& backend);
-  // Builds and runs until exit; a failure to build or to set up is fatal.
-  int run(Context context, Backend& backend);
 
  private:
-  std::vector<std::unique_ptr<Plugin>> core_plugins_;  // event, window, app: always present
   std::vector<std::unique_ptr<Plugin>> plugins_;
-  std::function<void(std::vector<std::string>)> open_urls_handler_;
   SetupHook setup_;
   std::vector<MenuEventHandler> menu_listeners_;
   InvokeHandler invoke_handler_;

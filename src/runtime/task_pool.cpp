@@ -6,14 +6,23 @@ TaskPool::TaskPool(unsigned workers) {
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this](std::stop_token st) { work(st); });
 }
 
-TaskPool::~TaskPool() {
+TaskPool::~TaskPool() { shutdown(); }
+
+void TaskPool::shutdown() {
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
   for (auto& w : workers_) w.request_stop();
   wake_.notify_all();
+  for (auto& w : workers_)
+    if (w.joinable()) w.join();
 }
 
 void TaskPool::spawn(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
+    if (stopped_) return;
     queue_.push_back(std::move(task));
   }
   wake_.notify_one();

@@ -17,9 +17,12 @@ class TaskPool {
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
 
+  // Any thread.
   void spawn(std::function<void()> task);
   // Blocks until no task is queued or running. For tests and orderly shutdown, never the UI thread.
   void wait_idle();
+  // Runs what is queued, then ends the workers and waits for them. Tasks spawned afterwards never run.
+  void shutdown();
 
  private:
   void work(std::stop_token stop);
@@ -29,6 +32,7 @@ class TaskPool {
   std::condition_variable idle_;
   std::deque<std::function<void()>> queue_;
   unsigned running_ = 0;
+  bool stopped_ = false;
   std::vector<std::jthread> workers_;
 };
 

@@ -11,10 +11,10 @@ class CommandsTest : public AppFixture {};
 TEST_F(CommandsTest, TheTableHasThirteenCommandsAndTheirWayOfRunning) {
   ASSERT_EQ(app::command_table().size(), 13u);
   int async = 0;
-  for (const auto& c : app::command_table()) async += c.run == app::Run::Async;
+  for (const auto& c : app::command_table()) async += c.run() == app::Run::Async;
   EXPECT_EQ(async, 6);
-  EXPECT_EQ(app::find_command("check_for_updates")->run, app::Run::Async);
-  EXPECT_EQ(app::find_command("toggle_launch_at_login")->run, app::Run::Sync);
+  EXPECT_EQ(app::find_command("check_for_updates")->run(), app::Run::Async);
+  EXPECT_EQ(app::find_command("toggle_launch_at_login")->run(), app::Run::Sync);
 }
 
 TEST_F(CommandsTest, UnknownNamesAreNotFoundCaseIncluded) {

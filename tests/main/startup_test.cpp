@@ -63,7 +63,7 @@ TEST(StartupDeathTest, AFailedSetupEndsTheProcessWithTheMessage) {
       {
         runtime::HeadlessBackend backend;
         backend.fail("create_tray:main", "no tray host");
-        make_builder().run(*runtime::build_context(embedded_context()), backend);
+        run(backend);
       },
       ::testing::ExitedWithCode(101), "^Failed to setup app: error encountered during setup hook: no tray host\n$");
 }

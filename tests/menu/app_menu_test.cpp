@@ -89,14 +89,14 @@ TEST_F(AppMenuTest, TheFirstFailureAbortsAndReleasesEverythingMade) {
   for (const char* op : {"menu.create:predefined:about", "menu.create:settings", "menu.create:switch_brand",
                          "menu.create:View", "menu.create:send_feedback", "menu.create:menu"}) {
     backend.clear_faults();
-    const auto before = runtime::Menus::live_entries();
+    const auto before = backend.live_menu_entries();
     backend.fail(op, "out of menu handles");
     {
       auto built = menu::build_app_menu(app());
       ASSERT_FALSE(built) << op;
       EXPECT_EQ(built.error(), "out of menu handles");
     }
-    EXPECT_EQ(runtime::Menus::live_entries(), before) << op;
+    EXPECT_EQ(backend.live_menu_entries(), before) << op;
   }
 }
 

@@ -188,11 +188,11 @@ TEST_F(RefreshTest, TheFirstFailureStopsTheWorkAndWhatWasDoneStaysDone) {
 
 TEST_F(RefreshTest, AFailedTrayBuildReleasesWhatItMade) {
   ASSERT_TRUE(push(state_json(false, "", "", {{"a", "Ay"}}, false)));
-  const auto before = runtime::Menus::live_entries();
+  const auto before = backend.live_menu_entries();
   backend.fail("menu.create:tray_quit", "busy");
   ASSERT_FALSE(push(state_json(false, "", "", {{"a", "Ay"}}, false)));
   // The menu bar's one brand entry was replaced by a new one; the half-built tray menu is gone.
-  EXPECT_EQ(runtime::Menus::live_entries(), before);
+  EXPECT_EQ(backend.live_menu_entries(), before);
 }
 
 // An application whose setup step installed only some of the menus.

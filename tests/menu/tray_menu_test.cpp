@@ -48,14 +48,14 @@ TEST_F(TrayMenuTest, TheFirstFailureAbortsAndReleasesEverythingMade) {
   for (const char* op : {"menu.create:tray_open_zuvo", "menu.create:tray_active_brand", "menu.create:tray_quit",
                          "menu.create:menu"}) {
     backend.clear_faults();
-    const auto before = runtime::Menus::live_entries();
+    const auto before = backend.live_menu_entries();
     backend.fail(op, "no more handles");
     {
       auto built = menu::build_tray_menu(app());
       ASSERT_FALSE(built) << op;
       EXPECT_EQ(built.error(), "no more handles");
     }
-    EXPECT_EQ(runtime::Menus::live_entries(), before) << op;
+    EXPECT_EQ(backend.live_menu_entries(), before) << op;
   }
 }
 

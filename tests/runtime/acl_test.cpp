@@ -44,7 +44,7 @@ TEST_F(AclTest, DecidesEveryKindOfCall) {
       {"plugin:event|listen", "main", CallOrigin::Foreign, false},
   };
   for (const auto& c : cases) {
-    auto decision = runtime::check_call(app().context().acl, c.command, c.window, c.window, c.origin);
+    auto decision = runtime::check_call(app().context().acl, c.command, c.window, c.origin);
     EXPECT_EQ(decision.has_value(), c.allowed) << c.command << " in " << c.window;
     if (!c.allowed && !decision) {
       EXPECT_EQ(decision.error(), std::string("Command ") + c.command + " not allowed by ACL");

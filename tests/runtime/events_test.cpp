@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "runtime/async_app.hpp"
 #include "support/app_fixture.hpp"
 
 namespace zuvo::testing {
@@ -26,6 +27,22 @@ TEST_F(EventsTest, OnlyPagesThatListenReceiveEvents) {
   EXPECT_EQ(backend.delivered.size(), 1u);
 }
 
+TEST_F(EventsTest, HandlerIdsMustBeUnsignedNumbers) {
+  const std::pair<Json, const char*> cases[] = {
+      {-1, "invalid value: integer `-1`, expected u64"},
+      {"7", "invalid type: string \"7\", expected u64"},
+      {1.5, "invalid type: floating point `1.5`, expected u64"},
+  };
+  for (const auto& [id, error] : cases) {
+    auto listened = backend.call("plugin:event|listen", {{"event", "navigate"}, {"handler", id}});
+    EXPECT_EQ(listened->error(), std::string("invalid args `handler` for command `plugin:event|listen`: ") + error);
+    auto unlistened = backend.call("plugin:event|unlisten", {{"event", "navigate"}, {"eventId", id}});
+    EXPECT_EQ(unlistened->error(), std::string("invalid args `eventId` for command `plugin:event|unlisten`: ") + error);
+  }
+  ASSERT_TRUE(app().emit("navigate", "/hub"));
+  EXPECT_TRUE(backend.delivered.empty());
+}
+
 TEST_F(EventsTest, PagesEmitToEachOtherAndToOneWindow) {
   backend.call("plugin:event|listen", {{"event", "ping"}, {"handler", 1}}, "main");
   backend.call("plugin:event|listen", {{"event", "ping"}, {"handler", 2}}, "tray");
@@ -40,7 +57,7 @@ TEST_F(EventsTest, PagesEmitToEachOtherAndToOneWindow) {
 }
 
 TEST_F(EventsTest, EmittingFromAWorkerIsDeliveredOnTheUiThread) {
-  std::thread worker([&] { EXPECT_TRUE(app().emit("updater-status", "checking")); });
+  std::thread worker([&] { EXPECT_TRUE(runtime::AsyncApp(*runtime).emit("updater-status", "checking")); });
   worker.join();
   EXPECT_TRUE(backend.emitted.empty());
   backend.run_pending();

@@ -32,7 +32,7 @@ TEST_F(MenuModelTest, FindsEntriesAnywhereInTheTreeAndEditsChildren) {
 
 TEST_F(MenuModelTest, AFailedOperationChangesNothingAndReleasesWhatWasMade) {
   auto m = app().menus();
-  const auto before = runtime::Menus::live_entries();
+  const auto before = backend.live_menu_entries();
   {
     auto a = m.item("a", "A", true).value();
     backend.fail("menu.create:b", "no more menus");
@@ -43,7 +43,7 @@ TEST_F(MenuModelTest, AFailedOperationChangesNothingAndReleasesWhatWasMade) {
     EXPECT_FALSE(a.set_enabled(false));
     EXPECT_TRUE(a.enabled());
   }
-  EXPECT_EQ(runtime::Menus::live_entries(), before);
+  EXPECT_EQ(backend.live_menu_entries(), before);
 }
 
 TEST_F(MenuModelTest, ActivationFlipsCheckMarksAndReachesListenersInOrder) {

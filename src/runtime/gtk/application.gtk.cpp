@@ -43,6 +43,11 @@ void free_posted(gpointer data) { delete static_cast<Posted*>(data); }
 }  // namespace
 
 std::unique_ptr<Backend> make_gtk_backend() { return std::make_unique<GtkBackend>(); }
+}  // namespace zuvo::runtime::gtk
+namespace zuvo::runtime {
+std::unique_ptr<Backend> make_platform_backend() { return gtk::make_gtk_backend(); }
+}  // namespace zuvo::runtime
+namespace zuvo::runtime::gtk {
 
 GtkBackend::GtkBackend() : main_thread_(std::this_thread::get_id()) {}
 

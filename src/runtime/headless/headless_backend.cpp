@@ -91,19 +91,22 @@ Status HeadlessBackend::deliver_event(std::string_view webview, std::string_view
 }
 
 Status HeadlessBackend::menu_operation(const MenuOp& op) {
-  const MenuNode& n = *op.target;
-  std::string subject = n.id;
+  const MenuItem& n = op.target;
+  std::string subject = n.id();
   if (subject.empty()) {
-    switch (n.kind) {
+    switch (n.kind()) {
       case MenuKind::Menu: subject = "menu"; break;
       case MenuKind::Separator: subject = "separator"; break;
-      case MenuKind::Predefined: subject = "predefined:" + std::string(predefined_name(*n.predefined)); break;
-      default: subject = n.text; break;
+      case MenuKind::Predefined: subject = "predefined:" + std::string(predefined_name(*n.predefined())); break;
+      default: subject = n.text(); break;
     }
   }
   const char* verb = "";
   switch (op.kind) {
-    case MenuOpKind::Create: verb = "menu.create:"; break;
+    case MenuOpKind::Create:
+      verb = "menu.create:";
+      made_.push_back(n.weak());
+      break;
     case MenuOpKind::SetEnabled: verb = "menu.set_enabled:"; break;
     case MenuOpKind::SetChecked: verb = "menu.set_checked:"; break;
     case MenuOpKind::SetText: verb = "menu.set_text:"; break;
@@ -111,6 +114,11 @@ Status HeadlessBackend::menu_operation(const MenuOp& op) {
     case MenuOpKind::Remove: verb = "menu.remove:"; break;
   }
   return attempt(verb + subject);
+}
+
+std::size_t HeadlessBackend::live_menu_entries() {
+  std::erase_if(made_, [](const MenuItem::Weak& w) { return w.expired(); });
+  return made_.size();
 }
 
 Status HeadlessBackend::set_app_menu(const Menu& menu) {

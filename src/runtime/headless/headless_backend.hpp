@@ -69,6 +69,9 @@ class HeadlessBackend final : public Backend {
   // Runs work posted to the UI thread; answers how many tasks ran.
   int run_pending();
   void clear_records() { log.clear(); emitted.clear(); delivered.clear(); }
+  // Menu entries made through this backend that something still holds: shows what a failed build
+  // released.
+  std::size_t live_menu_entries();
 
   // ---- Backend ----
   bool has_window(std::string_view label) override;
@@ -103,6 +106,7 @@ class HeadlessBackend final : public Backend {
     int after;
   };
   std::map<std::string, Fault, std::less<>> faults_;
+  std::vector<MenuItem::Weak> made_;
   std::mutex posted_mutex_;
   std::deque<std::function<void()>> posted_;
   std::thread::id main_thread_;

@@ -8,12 +8,9 @@
 
 #include "runtime/app.hpp"
 #include "runtime/atomic_file.hpp"
+#include "runtime/platform.hpp"
 #include "runtime/plugins/launch_agent.hpp"
 #include "runtime/plugins/xdg_autostart.hpp"
-
-#if defined(__APPLE__)
-#include <mach-o/dyld.h>
-#endif
 
 namespace zuvo::runtime {
 namespace fs = std::filesystem;
@@ -52,27 +49,13 @@ std::unexpected<std::string> system_error(const std::error_code& ec) { return fa
 }  // namespace
 
 LoginMechanism native_login_mechanism() {
-#if defined(__APPLE__)
-  return LoginMechanism::LaunchAgent;
-#else
-  return LoginMechanism::XdgAutostart;
-#endif
+  return host_os() == HostOs::MacOS ? LoginMechanism::LaunchAgent : LoginMechanism::XdgAutostart;
 }
 
 Result<std::string> current_executable_path() {
-#if defined(__APPLE__)
-  std::uint32_t size = 0;
-  (void)_NSGetExecutablePath(nullptr, &size);
-  std::string path(size, '\0');
-  if (_NSGetExecutablePath(path.data(), &size) != 0) return fail("cannot read the executable's path");
-  path.resize(path.find('\0') == std::string::npos ? path.size() : path.find('\0'));
-  return path;
-#else
-  std::error_code ec;
-  auto path = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return system_error(ec);
-  return path.string();
-#endif
+  auto path = executable_path();
+  if (!path) return fail(path.error());
+  return path->string();
 }
 
 Result<fs::path> LaunchAtLogin::file() const {

@@ -29,7 +29,7 @@ Status ShellPlugin::open(App& app, std::string_view address) const {
 
 bool ShellPlugin::invoke(App& app, std::string_view command, Invoke& call) {
   if (command != "open") return false;
-  auto path = decode::argument(call.request.args, "plugin:shell|open", "path", decode::string);
+  auto path = decode::argument(call.request.args, call.request.command, "path", decode::string);
   if (!path) return call.responder.reject(path.error()), true;
   if (auto st = open(app, *path); !st) return call.responder.reject(st.error()), true;
   call.responder.resolve(Json());

@@ -1,6 +1,7 @@
 #include "runtime/plugins/xdg_autostart.hpp"
 
 #include "runtime/text.hpp"
+#include "url/utf8.hpp"
 
 namespace zuvo::runtime::xdg_autostart {
 namespace {
@@ -10,27 +11,8 @@ constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
 // Characters that must be backslash-escaped inside the double quotes.
 constexpr std::string_view kEscapedInQuotes = "\"`$\\";
 
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    std::uint32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 0x2) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    constexpr std::uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
-    i += len;
-  }
-  return true;
-}
-
 bool storable(std::string_view text) {
-  if (!valid_utf8(text)) return false;
+  if (!url::detail::is_valid_utf8(text)) return false;
   for (unsigned char c : text)
     if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
   return true;

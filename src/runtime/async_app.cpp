@@ -1,0 +1,23 @@
+#include "runtime/async_app.hpp"
+
+#include "runtime/runtime.hpp"
+
+namespace zuvo::runtime {
+
+const Context& AsyncApp::context() const { return runtime_->context(); }
+const AppConfig& AsyncApp::config() const { return runtime_->context().config; }
+
+Status AsyncApp::emit(std::string_view event, Json payload) const { return runtime_->emit(event, std::move(payload)); }
+
+void AsyncApp::spawn(std::function<void(const AsyncApp&)> task) const {
+  runtime_->tasks().spawn([app = *this, task = std::move(task)] { task(app); });
+}
+
+void AsyncApp::exit(int code) const { runtime_->backend().exit(code); }
+void AsyncApp::restart() const { runtime_->backend().restart(); }
+
+std::span<const std::unique_ptr<Plugin>> AsyncApp::plugins() const { return runtime_->plugins(); }
+App& AsyncApp::app() const { return runtime_->app(); }
+Status AsyncApp::call_on_ui(std::function<void()> work) const { return runtime_->call_on_ui(std::move(work)); }
+
+}  // namespace zuvo::runtime
