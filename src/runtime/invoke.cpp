@@ -10,6 +10,4 @@ bool Responder::answer(Result<Json> outcome) const {
   return true;
 }
 
-bool Responder::answered() const { return state_ && state_->done.load(); }
-
 }  // namespace zuvo::runtime

@@ -30,7 +30,6 @@ class Responder {
   bool resolve(Json value) const { return answer(std::move(value)); }
   bool reject(std::string message) const { return answer(fail(std::move(message))); }
   bool answer(Result<Json> outcome) const;
-  bool answered() const;
 
  private:
   struct State {

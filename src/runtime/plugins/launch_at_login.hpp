@@ -60,8 +60,6 @@ class LaunchAtLoginPlugin final : public Plugin {
   // `enable`, `disable`, `is_enabled`; the permission set grants them to no page.
   bool invoke(App& app, std::string_view command, Invoke& call) override;
 
-  const std::vector<std::string>& args() const { return manager_.options().args; }
-
   Result<bool> is_enabled() const { return manager_.is_enabled(); }
   Status enable() const { return manager_.enable(); }
   Status disable() const { return manager_.disable(); }
