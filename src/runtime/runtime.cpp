@@ -127,16 +127,27 @@ void Runtime::route(Invoke& call) {
   if (!handled) call.responder.reject(fill(kCommandNotFound, {command}));
 }
 
+void Runtime::menu_activated(const MenuItem& item) {
+  if (item.id().empty()) return;  // predefined items have no id: the system carries them out
+  // The menu facility flips a check mark before anyone hears of the activation; it is the chosen
+  // entry's, even when another entry shares its id.
+  if (item.kind() == MenuKind::Check) (void)item.set_checked(!item.checked());
+  deliver_menu_event(item.id());
+}
+
 void Runtime::menu_activated(std::string_view id) {
-  if (id.empty()) return;  // predefined items have no id: the system carries them out
+  if (id.empty()) return;
   std::optional<MenuItem> item;
   if (app_menu_) item = app_menu_->find(id);
   for (auto& [tray_id, tray] : trays_) {
     if (item) break;
     if (tray.menu) item = tray.menu->find(id);
   }
-  // The menu facility flips a check mark before anyone hears of the activation.
-  if (item && item->kind() == MenuKind::Check) (void)item->set_checked(!item->checked());
+  if (item) return menu_activated(*item);
+  deliver_menu_event(id);
+}
+
+void Runtime::deliver_menu_event(std::string_view id) {
   MenuEvent event{std::string(id)};
   auto listeners = menu_listeners_;  // a listener may register another
   for (auto& l : listeners) l(app_, event);

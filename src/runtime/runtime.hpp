@@ -59,6 +59,10 @@ class Runtime {
   Status ready();
   // A page call. Checks permissions, then routes it; every call is answered exactly once.
   void invoke(Invoke call);
+  // The user chose this entry: its check mark flips, then every menu listener hears of it.
+  void menu_activated(const MenuItem& item);
+  // The same for the first entry with this id, in the menu bar, then the tray menus; an id no menu
+  // holds still reaches the listeners.
   void menu_activated(std::string_view id);
   void tray_icon_event(const TrayIconEvent& event);
   // Answers whether the window may close.
@@ -91,6 +95,7 @@ class Runtime {
 
  private:
   void route(Invoke& call);
+  void deliver_menu_event(std::string_view id);
   Plugin* find_plugin(std::string_view name) const;
   struct UiWait;
   void settle(const std::shared_ptr<UiWait>& wait, bool ran);

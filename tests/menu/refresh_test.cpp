@@ -231,3 +231,20 @@ TEST(RefreshWithoutMenuBar, TheTrayIsStillRebuilt) {
 
 }  // namespace
 }  // namespace zuvo::testing
+
+namespace zuvo::testing {
+namespace {
+
+TEST_F(RefreshTest, APickedBrandIsTheEntryThatFlipsWhenTwoShareAnId) {
+  ASSERT_TRUE(push(state_json(false, "", "", {{"a", "First"}, {"a", "Second"}}, false)));
+  for (auto menu : {*backend.app_menu->find("switch_brand"), *tray_menu().find("tray_active_brand")}) {
+    auto entries = *menu.items();
+    ASSERT_EQ(entries.size(), 2u);
+    runtime->menu_activated(entries[1]);
+    EXPECT_FALSE(entries[0].checked()) << entries[0].id();
+    EXPECT_TRUE(entries[1].checked()) << entries[1].id();
+  }
+}
+
+}  // namespace
+}  // namespace zuvo::testing

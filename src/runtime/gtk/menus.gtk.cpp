@@ -49,7 +49,7 @@ void GtkBackend::menu_item_activated(const MenuItem& item, GtkWindow* window) {
   // whose item was chosen.
   post_to_main([this, item, window] {
     if (item.kind() != MenuKind::Predefined) {
-      runtime_->menu_activated(item.id());
+      runtime_->menu_activated(item);
       return;
     }
     // The window whose menu bar was used; for a tray menu, the one that has the focus.
