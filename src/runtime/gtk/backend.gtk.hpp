@@ -15,11 +15,9 @@
 #include "runtime/config.hpp"
 #include "runtime/gtk/gobject_ref.gtk.hpp"
 #include "runtime/gtk/menu_view.gtk.hpp"
-#include "runtime/gtk/reload_backoff.hpp"
+#include "runtime/bridge/reload_backoff.hpp"
 
 namespace zuvo::runtime::gtk {
-
-inline constexpr const char* kBridgeWorld = "zuvo-bridge";
 
 struct WindowEntry {
   std::string label;
@@ -33,7 +31,7 @@ struct WindowEntry {
   std::optional<std::string> committed_origin;
   // The first page of a window hidden at start, loaded once a visible window's first page is in.
   std::string deferred_address;
-  ReloadBackoff reload_backoff;  // for a page whose web process keeps ending
+  bridge::ReloadBackoff reload_backoff;  // for a page whose web process keeps ending
 };
 
 struct TrayEntry {

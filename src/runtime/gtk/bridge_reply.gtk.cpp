@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "runtime/gtk/backend.gtk.hpp"
-#include "runtime/gtk/bridge_protocol.hpp"
+#include "runtime/bridge/protocol.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
@@ -47,7 +47,7 @@ BridgeReply::~BridgeReply() {
   if (sent_.load()) return;
   // Never answered (the command was dropped): settle the promise rather than leave it hanging.
   WebKitScriptMessageReply* reply = reply_;
-  auto settle = [reply] { send(reply, format_answer(fail("the call was dropped without an answer"))); };
+  auto settle = [reply] { send(reply, bridge::format_answer(fail("the call was dropped without an answer"))); };
   if (backend_.on_main_thread())
     settle();
   else
@@ -57,11 +57,11 @@ BridgeReply::~BridgeReply() {
 void BridgeReply::answer(const Result<Json>& outcome) {
   if (sent_.exchange(true)) return;
   if (backend_.on_main_thread() && first_answer_of_iteration()) {
-    send(reply_, format_answer(outcome));
+    send(reply_, bridge::format_answer(outcome));
     return;
   }
   WebKitScriptMessageReply* reply = reply_;
-  backend_.post_to_main([reply, text = format_answer(outcome)] { send(reply, text); });
+  backend_.post_to_main([reply, text = bridge::format_answer(outcome)] { send(reply, text); });
 }
 
 void BridgeReply::send(WebKitScriptMessageReply* reply, const std::string& text) {

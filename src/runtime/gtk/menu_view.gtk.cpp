@@ -1,6 +1,6 @@
 #include "runtime/gtk/menu_view.gtk.hpp"
 
-#include "runtime/gtk/accelerator.hpp"
+#include "runtime/bridge/accelerator.hpp"
 #include "runtime/gtk/predefined_items.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -100,7 +100,7 @@ GtkWidget* MenuView::render_entry(const MenuItem& item) {
 
 void MenuView::add_accelerator(GtkWidget* widget, const std::string& text) {
   if (!accel_) return;
-  auto parsed = parse_accelerator(text);
+  auto parsed = bridge::parse_accelerator(text);
   if (!parsed) return;  // an item with a shortcut we cannot express still works from the menu
   guint key = parsed->key.size() == 1 ? gdk_unicode_to_keyval(static_cast<unsigned char>(parsed->key[0]))
                                       : gdk_keyval_from_name(parsed->key.c_str());

@@ -1,25 +1,18 @@
 // Each window's webview: the bridge scripts, the reply handler in the bridge's isolated world,
 // the committed document's origin, and where new windows and foreign schemes go.
-#include <span>
 
 #include "runtime/gtk/backend.gtk.hpp"
-#include "runtime/gtk/bridge_protocol.hpp"
+#include "runtime/bridge/call_origin.hpp"
+#include "runtime/bridge/page_origin.hpp"
+#include "runtime/bridge/protocol.hpp"
+#include "runtime/bridge/reload_backoff.hpp"
+#include "runtime/bridge/scripts.hpp"
 #include "runtime/gtk/bridge_reply.gtk.hpp"
-#include "runtime/gtk/call_origin.hpp"
-#include "runtime/gtk/page_origin.hpp"
-#include "runtime/gtk/reload_backoff.hpp"
 #include "runtime/plugins/shell.hpp"
 #include "runtime/runtime.hpp"
 
-namespace zuvo::embedded {
-extern const std::span<const unsigned char> kBridgePageJs;
-extern const std::span<const unsigned char> kBridgeWorldJs;
-}  // namespace zuvo::embedded
-
 namespace zuvo::runtime::gtk {
 namespace {
-
-const char* as_cstr(std::span<const unsigned char> bytes) { return reinterpret_cast<const char*>(bytes.data()); }
 
 struct WebviewLink {
   GtkBackend* backend;
@@ -59,7 +52,7 @@ void on_process_gone(WebKitWebView* webview, WebKitWebProcessTerminationReason, 
   if (!entry) return;
   entry->committed_origin.reset();
   link->backend->runtime().page_reset(link->label);
-  const auto wait = entry->reload_backoff.next_wait(ReloadBackoff::Clock::now());
+  const auto wait = entry->reload_backoff.next_wait(bridge::ReloadBackoff::Clock::now());
   if (wait.count() == 0) {
     webkit_web_view_reload(webview);
     return;
@@ -88,7 +81,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     if (entry && gesture) link->backend->open_from_page(*entry, uri);
     return TRUE;
   }
-  if (is_web_scheme(scheme_of(uri))) return FALSE;  // includes cross-origin pages: they load, as foreign
+  if (is_web_scheme(bridge::scheme_of(uri))) return FALSE;  // includes cross-origin pages: they load, as foreign
   webkit_policy_decision_ignore(decision);
   if (entry && gesture) link->backend->open_from_page(*entry, uri);
   return TRUE;
@@ -105,17 +98,17 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer da
 
 void GtkBackend::setup_webview(WindowEntry& entry) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* page = webkit_user_script_new(as_cstr(embedded::kBridgePageJs), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+  WebKitUserScript* page = webkit_user_script_new(bridge::page_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   WebKitUserScript* world = webkit_user_script_new_for_world(
-      as_cstr(embedded::kBridgeWorldJs), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kBridgeWorld, nullptr, nullptr);
+      bridge::world_script(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+      bridge::kWorldName, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, world);
   webkit_user_content_manager_add_script(content, page);
   webkit_user_script_unref(world);
   webkit_user_script_unref(page);
   // The handler exists only in the isolated world; the page's own world has nothing to call.
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "zuvo", kBridgeWorld);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, bridge::kHandlerName, bridge::kWorldName);
   g_signal_connect_data(content, "script-message-with-reply-received::zuvo", G_CALLBACK(on_message),
                         new WebviewLink{this, entry.label}, free_link, GConnectFlags(0));
 
@@ -137,7 +130,7 @@ void GtkBackend::on_load_committed(WindowEntry& entry) {
   // Saved here, not read from the view later: the view's address moves on before the previous
   // document stops sending.
   const char* uri = webkit_web_view_get_uri(entry.webview);
-  entry.committed_origin = uri ? origin_of(uri) : std::nullopt;
+  entry.committed_origin = uri ? bridge::origin_of(uri) : std::nullopt;
   runtime_->page_reset(entry.label);
 }
 
@@ -149,7 +142,7 @@ void GtkBackend::on_bridge_message(const std::string& label, JSCValue* value, We
     return;
   }
   gchar* text = jsc_value_to_string(value);
-  auto call = parse_bridge_call(text);
+  auto call = bridge::parse_bridge_call(text);
   g_free(text);
   if (!call) {
     pending->answer(fail(call.error()));
@@ -160,15 +153,15 @@ void GtkBackend::on_bridge_message(const std::string& label, JSCValue* value, We
   request.args = std::move(call->args);
   request.window_label = label;
   request.webview_label = label;
-  request.origin = decide_call_origin(call->origin, entry->committed_origin, runtime_->context().config.service_origin);
+  request.origin = bridge::decide_call_origin(call->origin, entry->committed_origin, runtime_->context().config.service_origin);
   runtime_->invoke(Invoke{std::move(request), Responder([pending](Result<Json> outcome) { pending->answer(outcome); })});
 }
 
 Status GtkBackend::deliver_event(std::string_view webview_label, std::string_view event, const Json& payload) {
   auto* entry = find_window(webview_label);
   if (!entry) return fail("webview not found: " + std::string(webview_label));
-  const std::string script = event_delivery_script(event, payload);
-  webkit_web_view_evaluate_javascript(entry->webview, script.c_str(), gssize(script.size()), kBridgeWorld, nullptr,
+  const std::string script = bridge::event_delivery_script(event, payload);
+  webkit_web_view_evaluate_javascript(entry->webview, script.c_str(), gssize(script.size()), bridge::kWorldName, nullptr,
                                       nullptr, nullptr, nullptr);
   return {};
 }
@@ -177,7 +170,7 @@ void GtkBackend::open_from_page(const WindowEntry& entry, const std::string& uri
   if (uri.empty()) return;
   // A foreign page may send the user to a web page, never to one of our own schemes or a handler.
   const bool own = entry.committed_origin && *entry.committed_origin == runtime_->context().config.service_origin;
-  const std::string scheme = scheme_of(uri);
+  const std::string scheme = bridge::scheme_of(uri);
   if (!own && scheme != "http" && scheme != "https") return;
   if (auto* shell = runtime_->app().plugin<ShellPlugin>()) (void)shell->open(runtime_->app(), uri);
 }

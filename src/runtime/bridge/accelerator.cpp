@@ -1,4 +1,4 @@
-#include "runtime/gtk/accelerator.hpp"
+#include "runtime/bridge/accelerator.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 namespace {
 
 std::string lower(std::string_view s) {
@@ -15,7 +15,7 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-// Names pages and menu builders use, mapped to the toolkit's key names.
+// Names pages and menu builders use, mapped to the key names an Accelerator carries.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kNamedKeys{{
     {"enter", "Return"}, {"return", "Return"}, {"esc", "Escape"}, {"escape", "Escape"},
     {"tab", "Tab"}, {"space", "space"}, {"backspace", "BackSpace"}, {"delete", "Delete"},
@@ -79,4 +79,4 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
   return fail("unknown key `" + std::string(key) + "` in accelerator `" + std::string(text) + "`");
 }
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge
