@@ -111,7 +111,17 @@ TEST(Accelerator, ReadsTheMenuSyntax) {
 
 TEST(Accelerator, RefusesWhatItCannotRead) {
   EXPECT_EQ(parse_accelerator("Hyper+N").error(), "unknown modifier `Hyper` in accelerator `Hyper+N`");
+  const std::string_view unknown_keys[] = {
+      "CmdOrCtrl+Banana", "F0", "F25", "CmdOrCtrl+F99999999999", "F-1", "F1x",
+  };
+  for (std::string_view text : unknown_keys) {
+    auto parsed = parse_accelerator(text);
+    ASSERT_FALSE(parsed) << text;
+    EXPECT_TRUE(parsed.error().starts_with("unknown key `")) << parsed.error();
+  }
   EXPECT_EQ(parse_accelerator("CmdOrCtrl+Banana").error(), "unknown key `Banana` in accelerator `CmdOrCtrl+Banana`");
+  EXPECT_EQ(parse_accelerator("CmdOrCtrl+F99999999999").error(),
+            "unknown key `F99999999999` in accelerator `CmdOrCtrl+F99999999999`");
   EXPECT_FALSE(parse_accelerator(""));
 }
 

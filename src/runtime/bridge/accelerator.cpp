@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -63,9 +64,12 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
     return out;
   }
   const std::string name = lower(key);
-  if (name.size() >= 2 && name[0] == 'f' && std::ranges::all_of(name.substr(1), ::isdigit)) {
-    const int n = std::stoi(name.substr(1));
-    if (n >= 1 && n <= 24) {
+  if (name.size() >= 2 && name[0] == 'f') {
+    // A number too large for an int is just another key that does not exist.
+    int n = 0;
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data() + 1, end, n);
+    if (error == std::errc() && stop == end && n >= 1 && n <= 24) {
       out.key = "F" + std::to_string(n);
       return out;
     }
