@@ -1,12 +1,18 @@
-// The page bridge's decisions that every backend shares: who a call comes from, what the bridge
-// sends and answers, how accelerators are read, and when a crashed page is loaded again.
+// The page bridge as every backend shares it: who a call comes from, what the bridge sends and
+// answers, how accelerators are read, when a crashed page is loaded again; then one webview's
+// bridge on the headless backend, with an engine that only records what it is asked to do.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
 
 #include "runtime/bridge/accelerator.hpp"
 #include "runtime/bridge/call_origin.hpp"
+#include "runtime/bridge/page_bridge.hpp"
 #include "runtime/bridge/page_origin.hpp"
 #include "runtime/bridge/protocol.hpp"
 #include "runtime/bridge/reload_backoff.hpp"
+#include "support/app_fixture.hpp"
 
 namespace zuvo::runtime::bridge {
 namespace {
@@ -143,3 +149,159 @@ TEST(ReloadBackoff, WaitsLongerWhileTheProcessKeepsEnding) {
 
 }  // namespace
 }  // namespace zuvo::runtime::bridge
+
+namespace zuvo::testing {
+namespace {
+
+using runtime::bridge::Answer;
+using runtime::bridge::PageBridge;
+
+constexpr std::string_view kOwnPage = "http://127.0.0.1:3000/login";
+constexpr std::string_view kForeignPage = "http://127.0.0.1:3001/x";
+
+struct RecordingEngine final : runtime::bridge::Engine {
+  std::vector<std::string> scripts;
+  std::vector<std::string> loads;
+  int reloads = 0;
+  std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
+
+  void evaluate_in_bridge_world(const std::string& script) override { scripts.push_back(script); }
+  void load(const std::string& address) override { loads.push_back(address); }
+  void reload() override { ++reloads; }
+  void run_after(std::chrono::milliseconds delay, std::function<void()> task) override {
+    timers.emplace_back(delay, std::move(task));
+  }
+};
+
+// Where the answers a page gets end up.
+struct Answers {
+  std::vector<std::string> sent;
+  bool in_place = true;
+};
+
+struct RecordingReply {
+  std::shared_ptr<Answers> answers;
+  bool may_send_now() const { return answers->in_place; }
+  void send(const std::string& text) { answers->sent.push_back(text); }
+};
+
+class PageBridgeTest : public AppFixture {
+ protected:
+  PageBridge& bridge() {
+    if (!bridge_) bridge_ = std::make_unique<PageBridge>(*runtime, "main", engine);
+    return *bridge_;
+  }
+  // Sends one call as the bridge script would, reporting `origin`; answers what the page got.
+  std::vector<std::string> call(std::string_view origin, std::string_view args, std::string_view command) {
+    bridge().on_message(std::string(origin) + "\n" + std::string(args) + "\n" + std::string(command),
+                        RecordingReply{answers});
+    backend.run_pending();
+    runtime->tasks().wait_idle();
+    backend.run_pending();
+    return answers->sent;
+  }
+
+  RecordingEngine engine;
+  std::shared_ptr<Answers> answers = std::make_shared<Answers>();
+  std::unique_ptr<PageBridge> bridge_;
+};
+
+TEST_F(PageBridgeTest, CallsFromTheCommittedServicePageAreTheAppsOwn) {
+  bridge().on_committed(kOwnPage);
+  const auto sent = call("http://127.0.0.1:3000", "{}", "plugin:app|version");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(sent[0].starts_with(R"({"ok":true,"value":")")) << sent[0];
+}
+
+TEST_F(PageBridgeTest, CallsAreForeignUnlessTheCommitAgrees) {
+  const std::string refused = R"({"error":"Command plugin:event|listen not allowed by ACL","ok":false})";
+  // Nothing committed yet.
+  EXPECT_EQ(call("http://127.0.0.1:3000", R"({"event":"e","handler":1})", "plugin:event|listen").back(), refused);
+  // A document being replaced still sends with its own origin.
+  bridge().on_committed(kForeignPage);
+  EXPECT_EQ(call("http://127.0.0.1:3000", R"({"event":"e","handler":1})", "plugin:event|listen").back(), refused);
+}
+
+TEST_F(PageBridgeTest, UnreadableMessagesAreAnsweredAsMalformed) {
+  bridge().on_message("", RecordingReply{answers});
+  bridge().on_message("no line feed", RecordingReply{answers});
+  EXPECT_EQ(answers->sent, (std::vector<std::string>(2, R"({"error":"malformed bridge message","ok":false})")));
+}
+
+TEST_F(PageBridgeTest, AnswersThatCannotGoNowWaitForTheUiLoop) {
+  answers->in_place = false;
+  bridge().on_committed(kOwnPage);
+  bridge().on_message("http://127.0.0.1:3000\n{}\nplugin:app|version", RecordingReply{answers});
+  EXPECT_TRUE(answers->sent.empty());
+  EXPECT_EQ(backend.run_pending(), 1);
+  EXPECT_EQ(answers->sent.size(), 1u);
+}
+
+TEST(BridgeAnswer, ADroppedCallStillSettlesThePromise) {
+  runtime::HeadlessBackend backend;
+  auto answers = std::make_shared<Answers>();
+  { Answer<RecordingReply> dropped(backend, RecordingReply{answers}); }
+  EXPECT_EQ(answers->sent, std::vector<std::string>{R"({"error":"the call was dropped without an answer","ok":false})"});
+
+  // Off the UI thread, answers and drops alike go through the UI loop.
+  answers->sent.clear();
+  std::thread worker([&] {
+    Answer<RecordingReply> answered(backend, RecordingReply{answers});
+    answered.give(Json(1));
+    answered.give(Json(2));  // only the first answer counts
+    Answer<RecordingReply> dropped(backend, RecordingReply{answers});
+  });
+  worker.join();
+  EXPECT_TRUE(answers->sent.empty());
+  EXPECT_EQ(backend.run_pending(), 2);
+  EXPECT_EQ(answers->sent, (std::vector<std::string>{R"({"ok":true,"value":1})",
+                                                      R"({"error":"the call was dropped without an answer","ok":false})"}));
+}
+
+TEST_F(PageBridgeTest, ACrashedPageStartsOverAndComesBackLaterEachTime) {
+  bridge().on_committed(kOwnPage);
+  ASSERT_TRUE(call("http://127.0.0.1:3000", R"({"event":"navigate","handler":1})", "plugin:event|listen").back().starts_with(R"({"ok":true)"));
+  bridge().on_web_process_ended();
+  EXPECT_EQ(engine.reloads, 1);  // the first end reloads at once
+  // Its listeners are gone, and until the next commit its calls are foreign.
+  ASSERT_TRUE(app().emit("navigate", "/x"));
+  EXPECT_TRUE(backend.delivered.empty());
+  EXPECT_TRUE(call("http://127.0.0.1:3000", "{}", "sign_out").back().find("not allowed") != std::string::npos);
+
+  bridge().on_web_process_ended();
+  EXPECT_EQ(engine.reloads, 1);
+  ASSERT_EQ(engine.timers.size(), 1u);
+  EXPECT_EQ(engine.timers[0].first, std::chrono::milliseconds(1000));
+  engine.timers[0].second();
+  EXPECT_EQ(engine.reloads, 2);
+}
+
+TEST_F(PageBridgeTest, EventsGoToTheBridgeWorldAsOneScript) {
+  bridge().deliver_event("navigate", Json("/hub"));
+  ASSERT_EQ(engine.scripts.size(), 1u);
+  EXPECT_EQ(engine.scripts[0], R"js(__zuvoBridge.deliver("{\"event\":\"navigate\",\"payload\":\"/hub\"}");)js");
+}
+
+TEST_F(PageBridgeTest, WebAddressesLoadInTheViewAndOthersGoOutside) {
+  for (std::string_view address : {"http://a.example/", "https://a.example/", "about:blank", "data:text/html,x", "blob:x"})
+    EXPECT_TRUE(PageBridge::loads_in_view(address)) << address;
+  for (std::string_view address : {"mailto:a@b", "zuvo://auth", "file:///etc/passwd", ""})
+    EXPECT_FALSE(PageBridge::loads_in_view(address)) << address;
+}
+
+TEST_F(PageBridgeTest, PagesOpenAddressesOutsideOnlyOnAGestureAndForeignOnesOnlyWebPages) {
+  bridge().on_committed(kForeignPage);
+  bridge().open_outside("https://docs.example/a", false);
+  bridge().open_outside("mailto:someone", true);
+  bridge().open_outside("", true);
+  EXPECT_TRUE(backend.opened_externally.empty());
+  bridge().open_outside("https://docs.example/a", true);
+  EXPECT_EQ(backend.opened_externally, std::vector<std::string>{"https://docs.example/a"});
+
+  bridge().on_committed(kOwnPage);
+  bridge().open_outside("mailto:someone", true);
+  EXPECT_EQ(backend.opened_externally.back(), "mailto:someone");
+}
+
+}  // namespace
+}  // namespace zuvo::testing

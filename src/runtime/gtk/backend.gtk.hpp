@@ -13,9 +13,9 @@
 
 #include "runtime/backend.hpp"
 #include "runtime/config.hpp"
-#include "runtime/gtk/gobject_ref.gtk.hpp"
+#include "runtime/gtk/owned.gtk.hpp"
 #include "runtime/gtk/menu_view.gtk.hpp"
-#include "runtime/bridge/reload_backoff.hpp"
+#include "runtime/gtk/webview.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
 
@@ -23,15 +23,12 @@ struct WindowEntry {
   std::string label;
   WindowConfig config;
   GtkWindow* window = nullptr;       // owned by GTK; destroyed on an allowed close
-  WebKitWebView* webview = nullptr;  // child of window
+  std::unique_ptr<Webview> webview;  // its widget is a child of window
   GtkWidget* menubar = nullptr;      // only in framed windows
   GtkAccelGroup* accel = nullptr;
   std::unique_ptr<MenuView> menu_view;
-  // Origin of the document last committed in the webview; the bridge's report must agree with it.
-  std::optional<std::string> committed_origin;
   // The first page of a window hidden at start, loaded once a visible window's first page is in.
   std::string deferred_address;
-  bridge::ReloadBackoff reload_backoff;  // for a page whose web process keeps ending
 };
 
 struct TrayEntry {
@@ -76,17 +73,13 @@ class GtkBackend final : public Backend {
   WindowEntry* active_window();
   void close_window(WindowEntry& entry);  // the same path as the user's close button
   void menu_item_activated(const MenuItem& item, GtkWindow* window);
-  void open_from_page(const WindowEntry& entry, const std::string& uri);
-  void on_bridge_message(const std::string& label, JSCValue* value, WebKitScriptMessageReply* reply);
-  void on_load_committed(WindowEntry& entry);
-  void on_load_finished(WindowEntry& entry);
+  void on_load_finished(std::string_view label);
 
  private:
   void on_startup();
   void on_command_line(GApplicationCommandLine* command_line);
   void create_windows();
   void create_window(const WindowConfig& config);
-  void setup_webview(WindowEntry& entry);
   void on_window_destroyed(const std::string& label);
   void render_app_menu(WindowEntry& entry);
   void refresh_menus();

@@ -89,13 +89,13 @@ void GtkBackend::create_window(const WindowConfig& config) {
                                                   runtime_->context().config.product_name,
                                                   [this, window](const MenuItem& item) { menu_item_activated(item, window); });
   }
-  setup_webview(*entry);
-  gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(entry->webview), TRUE, TRUE, 0);
+  entry->webview = std::make_unique<Webview>(*this, config.label, web_context_.get());
+  gtk_box_pack_start(GTK_BOX(box), entry->webview->widget(), TRUE, TRUE, 0);
   gtk_widget_show_all(box);
   if (config.transparent && config.background_color) {
     const auto& c = *config.background_color;
     GdkRGBA rgba{c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, c[3] / 255.0};
-    webkit_web_view_set_background_color(entry->webview, &rgba);
+    webkit_web_view_set_background_color(entry->webview->view(), &rgba);
   }
 
   g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer self) -> gboolean {
@@ -115,19 +115,20 @@ void GtkBackend::create_window(const WindowConfig& config) {
   if (!config.visible && any_visible && !deferred_loads_started_)
     entry->deferred_address = address;
   else
-    webkit_web_view_load_uri(entry->webview, address.c_str());
+    entry->webview->load(address);
   if (app_menu_ && entry->menu_view) entry->menu_view->render(*app_menu_);
   WindowEntry& stored = *entry;
   windows_[config.label] = std::move(entry);
   if (config.visible) gtk_window_present(stored.window);
 }
 
-void GtkBackend::on_load_finished(WindowEntry& entry) {
-  if (deferred_loads_started_ || !entry.config.visible) return;
+void GtkBackend::on_load_finished(std::string_view label) {
+  const WindowEntry* entry = find_window(label);
+  if (deferred_loads_started_ || !entry || !entry->config.visible) return;
   deferred_loads_started_ = true;
   for (auto& [label, other] : windows_) {
     if (other->deferred_address.empty()) continue;
-    webkit_web_view_load_uri(other->webview, std::exchange(other->deferred_address, {}).c_str());
+    other->webview->load(std::exchange(other->deferred_address, {}));
   }
 }
 
@@ -161,6 +162,13 @@ WindowEntry* GtkBackend::active_window() {
 }
 
 bool GtkBackend::has_window(std::string_view label) { return find_window(label) != nullptr; }
+
+Status GtkBackend::deliver_event(std::string_view webview_label, std::string_view event, const Json& payload) {
+  auto* entry = find_window(webview_label);
+  if (!entry) return fail("webview not found: " + std::string(webview_label));
+  entry->webview->bridge().deliver_event(event, payload);
+  return {};
+}
 
 static Status window_missing(std::string_view label) { return fail("window not found: " + std::string(label)); }
 
