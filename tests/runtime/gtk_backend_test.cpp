@@ -25,5 +25,10 @@ TEST(SchemeHandlerEntry, QuotesTheExecutable) {
   EXPECT_NE(entry.find("MimeType=x-scheme-handler/zuvo;\n"), std::string::npos);
 }
 
+TEST(SchemeHandlerEntry, APercentSignInThePathIsNoFieldCode) {
+  const auto entry = scheme_handler_entry("Zuvo", "/opt/100%u/zuvo", {"zuvo"});
+  EXPECT_NE(entry.find("Exec=/opt/100%%u/zuvo -- %u\n"), std::string::npos) << entry;
+}
+
 }  // namespace
 }  // namespace zuvo::runtime::gtk

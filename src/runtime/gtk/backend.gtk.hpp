@@ -25,7 +25,7 @@ struct WindowEntry {
   GtkWindow* window = nullptr;       // owned by GTK; destroyed on an allowed close
   std::unique_ptr<Webview> webview;  // its widget is a child of window
   GtkWidget* menubar = nullptr;      // only in framed windows
-  GtkAccelGroup* accel = nullptr;
+  Ref<GtkAccelGroup> accel;  // the window holds it too
   std::unique_ptr<MenuView> menu_view;
   // The first page of a window hidden at start, loaded once a visible window's first page is in.
   std::string deferred_address;
@@ -33,8 +33,8 @@ struct WindowEntry {
 
 struct TrayEntry {
   TrayState state;
-  GObject* icon = nullptr;  // GtkStatusIcon
-  GtkWidget* menu = nullptr;
+  Ref<GtkStatusIcon> icon;
+  Ref<GtkWidget> menu;
   std::unique_ptr<MenuView> menu_view;
 };
 
@@ -88,7 +88,7 @@ class GtkBackend final : public Backend {
   void deliver_urls(std::vector<std::string> urls);
 
   Runtime* runtime_ = nullptr;
-  GtkApplication* app_ = nullptr;
+  Ref<GtkApplication> app_;
   std::string app_id_;
   std::thread::id main_thread_;
   int exit_code_ = 0;
