@@ -1,6 +1,9 @@
 #include "main/platform_backend.hpp"
-#include "runtime/gtk/gtk_backend.hpp"
+
+namespace zuvo::runtime {
+std::unique_ptr<Backend> make_platform_backend();  // defined by the GTK backend library
+}  // namespace zuvo::runtime
 
 namespace zuvo::app {
-std::unique_ptr<runtime::Backend> make_platform_backend() { return runtime::gtk::make_gtk_backend(); }
+std::unique_ptr<runtime::Backend> make_platform_backend() { return runtime::make_platform_backend(); }
 }  // namespace zuvo::app

@@ -6,7 +6,7 @@ namespace zuvo::runtime::bridge {
 
 // The isolated world the bridge script and the native reply handler live in.
 inline constexpr const char* kWorldName = "zuvo-bridge";
-// The reply handler's name: the bridge posts to window.webkit.messageHandlers.zuvo.
+// The reply handler's name, under which the bridge script posts its messages.
 inline constexpr const char* kHandlerName = "zuvo";
 
 // The page-facing API (window.zuvoDesktop), for the page's own world. NUL-terminated.

@@ -8,7 +8,6 @@
 #include "runtime/fatal.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
-#include "runtime/gtk/gtk_backend.hpp"
 #include "runtime/gtk/launch_args.hpp"
 #include "runtime/gtk/url_scheme.gtk.hpp"
 #include "runtime/plugins/deep_link.hpp"
@@ -36,8 +35,6 @@ gboolean run_posted(gpointer task) {
 }
 
 }  // namespace
-
-std::unique_ptr<Backend> make_gtk_backend() { return std::make_unique<GtkBackend>(); }
 
 GtkBackend::GtkBackend() : main_thread_(std::this_thread::get_id()) {}
 
@@ -142,3 +139,9 @@ Status GtkBackend::open_external(std::string_view url) {
 }
 
 }  // namespace zuvo::runtime::gtk
+
+namespace zuvo::runtime {
+
+std::unique_ptr<Backend> make_platform_backend() { return std::make_unique<gtk::GtkBackend>(); }
+
+}  // namespace zuvo::runtime

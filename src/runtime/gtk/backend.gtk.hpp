@@ -17,6 +17,11 @@
 #include "runtime/gtk/menu_view.gtk.hpp"
 #include "runtime/gtk/webview.gtk.hpp"
 
+namespace zuvo::runtime {
+// Declared here only until runtime/backend.hpp declares it for every backend.
+std::unique_ptr<Backend> make_platform_backend();
+}  // namespace zuvo::runtime
+
 namespace zuvo::runtime::gtk {
 
 struct WindowEntry {
