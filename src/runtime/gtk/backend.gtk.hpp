@@ -13,8 +13,8 @@
 
 #include "runtime/backend.hpp"
 #include "runtime/config.hpp"
-#include "runtime/gtk/owned.gtk.hpp"
 #include "runtime/gtk/menu_view.gtk.hpp"
+#include "runtime/gtk/owned.gtk.hpp"
 #include "runtime/gtk/webview.gtk.hpp"
 
 namespace zuvo::runtime {
@@ -30,7 +30,7 @@ struct WindowEntry {
   GtkWindow* window = nullptr;       // owned by GTK; destroyed on an allowed close
   std::unique_ptr<Webview> webview;  // its widget is a child of window
   GtkWidget* menubar = nullptr;      // only in framed windows
-  Ref<GtkAccelGroup> accel;  // the window holds it too
+  Ref<GtkAccelGroup> accel;          // the window holds it too
   std::unique_ptr<MenuView> menu_view;
   // The first page of a window hidden at start, loaded once a visible window's first page is in.
   std::string deferred_address;
