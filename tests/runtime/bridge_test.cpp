@@ -156,7 +156,6 @@ namespace {
 using runtime::bridge::Answer;
 using runtime::bridge::PageBridge;
 
-constexpr std::string_view kOwnPage = "http://127.0.0.1:3000/login";
 constexpr std::string_view kForeignPage = "http://127.0.0.1:3001/x";
 
 struct RecordingEngine final : runtime::bridge::Engine {
@@ -191,6 +190,9 @@ class PageBridgeTest : public AppFixture {
     if (!bridge_) bridge_ = std::make_unique<PageBridge>(*runtime, "main", engine);
     return *bridge_;
   }
+  // The service origin of this build, as the bridge reports it, and a page of it.
+  const std::string& service() const { return runtime->context().config.service_origin; }
+  std::string own_page() const { return service() + "/login"; }
   // Sends one call as the bridge script would, reporting `origin`; answers what the page got.
   std::vector<std::string> call(std::string_view origin, std::string_view args, std::string_view command) {
     bridge().on_message(std::string(origin) + "\n" + std::string(args) + "\n" + std::string(command),
@@ -207,8 +209,8 @@ class PageBridgeTest : public AppFixture {
 };
 
 TEST_F(PageBridgeTest, CallsFromTheCommittedServicePageAreTheAppsOwn) {
-  bridge().on_committed(kOwnPage);
-  const auto sent = call("http://127.0.0.1:3000", "{}", "plugin:app|version");
+  bridge().on_committed(own_page());
+  const auto sent = call(service(), "{}", "plugin:app|version");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(sent[0].starts_with(R"({"ok":true,"value":")")) << sent[0];
 }
@@ -216,10 +218,10 @@ TEST_F(PageBridgeTest, CallsFromTheCommittedServicePageAreTheAppsOwn) {
 TEST_F(PageBridgeTest, CallsAreForeignUnlessTheCommitAgrees) {
   const std::string refused = R"({"error":"Command plugin:event|listen not allowed by ACL","ok":false})";
   // Nothing committed yet.
-  EXPECT_EQ(call("http://127.0.0.1:3000", R"({"event":"e","handler":1})", "plugin:event|listen").back(), refused);
+  EXPECT_EQ(call(service(), R"({"event":"e","handler":1})", "plugin:event|listen").back(), refused);
   // A document being replaced still sends with its own origin.
   bridge().on_committed(kForeignPage);
-  EXPECT_EQ(call("http://127.0.0.1:3000", R"({"event":"e","handler":1})", "plugin:event|listen").back(), refused);
+  EXPECT_EQ(call(service(), R"({"event":"e","handler":1})", "plugin:event|listen").back(), refused);
 }
 
 TEST_F(PageBridgeTest, UnreadableMessagesAreAnsweredAsMalformed) {
@@ -230,8 +232,8 @@ TEST_F(PageBridgeTest, UnreadableMessagesAreAnsweredAsMalformed) {
 
 TEST_F(PageBridgeTest, AnswersThatCannotGoNowWaitForTheUiLoop) {
   answers->in_place = false;
-  bridge().on_committed(kOwnPage);
-  bridge().on_message("http://127.0.0.1:3000\n{}\nplugin:app|version", RecordingReply{answers});
+  bridge().on_committed(own_page());
+  bridge().on_message(service() + "\n{}\nplugin:app|version", RecordingReply{answers});
   EXPECT_TRUE(answers->sent.empty());
   EXPECT_EQ(backend.run_pending(), 1);
   EXPECT_EQ(answers->sent.size(), 1u);
@@ -241,7 +243,8 @@ TEST(BridgeAnswer, ADroppedCallStillSettlesThePromise) {
   runtime::HeadlessBackend backend;
   auto answers = std::make_shared<Answers>();
   { Answer<RecordingReply> dropped(backend, RecordingReply{answers}); }
-  EXPECT_EQ(answers->sent, std::vector<std::string>{R"({"error":"the call was dropped without an answer","ok":false})"});
+  const std::string dropped_answer = R"({"error":"the call was dropped without an answer","ok":false})";
+  EXPECT_EQ(answers->sent, std::vector<std::string>{dropped_answer});
 
   // Off the UI thread, answers and drops alike go through the UI loop.
   answers->sent.clear();
@@ -254,19 +257,19 @@ TEST(BridgeAnswer, ADroppedCallStillSettlesThePromise) {
   worker.join();
   EXPECT_TRUE(answers->sent.empty());
   EXPECT_EQ(backend.run_pending(), 2);
-  EXPECT_EQ(answers->sent, (std::vector<std::string>{R"({"ok":true,"value":1})",
-                                                      R"({"error":"the call was dropped without an answer","ok":false})"}));
+  EXPECT_EQ(answers->sent, (std::vector<std::string>{R"({"ok":true,"value":1})", dropped_answer}));
 }
 
 TEST_F(PageBridgeTest, ACrashedPageStartsOverAndComesBackLaterEachTime) {
-  bridge().on_committed(kOwnPage);
-  ASSERT_TRUE(call("http://127.0.0.1:3000", R"({"event":"navigate","handler":1})", "plugin:event|listen").back().starts_with(R"({"ok":true)"));
+  bridge().on_committed(own_page());
+  const auto listening = call(service(), R"({"event":"navigate","handler":1})", "plugin:event|listen");
+  ASSERT_TRUE(listening.back().starts_with(R"({"ok":true)")) << listening.back();
   bridge().on_web_process_ended();
   EXPECT_EQ(engine.reloads, 1);  // the first end reloads at once
   // Its listeners are gone, and until the next commit its calls are foreign.
   ASSERT_TRUE(app().emit("navigate", "/x"));
   EXPECT_TRUE(backend.delivered.empty());
-  EXPECT_TRUE(call("http://127.0.0.1:3000", "{}", "sign_out").back().find("not allowed") != std::string::npos);
+  EXPECT_TRUE(call(service(), "{}", "sign_out").back().find("not allowed") != std::string::npos);
 
   bridge().on_web_process_ended();
   EXPECT_EQ(engine.reloads, 1);
@@ -283,7 +286,8 @@ TEST_F(PageBridgeTest, EventsGoToTheBridgeWorldAsOneScript) {
 }
 
 TEST_F(PageBridgeTest, WebAddressesLoadInTheViewAndOthersGoOutside) {
-  for (std::string_view address : {"http://a.example/", "https://a.example/", "about:blank", "data:text/html,x", "blob:x"})
+  for (std::string_view address :
+       {"http://a.example/", "https://a.example/", "about:blank", "data:text/html,x", "blob:x"})
     EXPECT_TRUE(PageBridge::loads_in_view(address)) << address;
   for (std::string_view address : {"mailto:a@b", "zuvo://auth", "file:///etc/passwd", ""})
     EXPECT_FALSE(PageBridge::loads_in_view(address)) << address;
@@ -298,7 +302,7 @@ TEST_F(PageBridgeTest, PagesOpenAddressesOutsideOnlyOnAGestureAndForeignOnesOnly
   bridge().open_outside("https://docs.example/a", true);
   EXPECT_EQ(backend.opened_externally, std::vector<std::string>{"https://docs.example/a"});
 
-  bridge().on_committed(kOwnPage);
+  bridge().on_committed(own_page());
   bridge().open_outside("mailto:someone", true);
   EXPECT_EQ(backend.opened_externally.back(), "mailto:someone");
 }

@@ -17,8 +17,9 @@ namespace zuvo::runtime::bridge {
 
 inline constexpr std::string_view kDroppedCall = "the call was dropped without an answer";
 
-// The engine's way back to one message: a small handle (copies are cheap; it may travel to the UI
-// thread inside a posted task) that outlives its webview if need be.
+// The engine's way back to one message: a small handle that outlives its webview if need be.
+// Copies are cheap, and a moved-from handle holds nothing: it travels to the UI thread inside a
+// posted task, so that only the UI thread ever lets go of the engine's reply.
 //   may_send_now()  UI thread: whether an answer due now may go out at once rather than from the
 //                   UI loop's next turn (an engine whose replies are quicker in bursts says no to
 //                   all but the first one of a turn);

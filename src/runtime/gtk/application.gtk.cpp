@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "runtime/fatal.hpp"
-#include "runtime/platform.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/launch_args.hpp"
 #include "runtime/gtk/url_scheme.gtk.hpp"
+#include "runtime/platform.hpp"
 #include "runtime/plugins/deep_link.hpp"
 #include "runtime/runtime.hpp"
 
@@ -111,6 +111,7 @@ void GtkBackend::restart() {
   // Give up the single-instance name first, or the new process would find it taken and hand its
   // (empty) command line to this one, which is about to disappear.
   if (GDBusConnection* bus = app_ ? g_application_get_dbus_connection(G_APPLICATION(app_.get())) : nullptr) {
+    // Waited for, so the name is free before the exec; the answer itself does not matter.
     const Owned<GVariant> released(g_dbus_connection_call_sync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
         g_variant_new("(s)", app_id_.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr));

@@ -58,7 +58,8 @@ Webview::~Webview() {
   for (guint id : timers_) g_source_remove(id);
 }
 
-gboolean Webview::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer self) {
+gboolean Webview::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self) {
   auto& webview = *static_cast<Webview*>(self);
   Owned<gchar> text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
   webview.bridge_.on_message(text ? std::string_view(text.get()) : std::string_view(), ScriptReply(reply));
@@ -71,7 +72,8 @@ void Webview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoint
     const char* uri = webkit_web_view_get_uri(view);
     webview.bridge_.on_committed(uri ? uri : "");
   }
-  if (event == WEBKIT_LOAD_FINISHED) webview.backend_.on_load_finished(webview.bridge_.label());  // also after a failed load
+  // Finished comes after a failed load too.
+  if (event == WEBKIT_LOAD_FINISHED) webview.backend_.on_load_finished(webview.bridge_.label());
 }
 
 void Webview::on_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
