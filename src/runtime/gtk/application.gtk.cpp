@@ -7,9 +7,9 @@
 
 #include "runtime/fatal.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
-#include "runtime/gtk/gtk_backend.hpp"
 #include "runtime/gtk/launch_args.hpp"
 #include "runtime/gtk/url_scheme.gtk.hpp"
+#include "runtime/platform.hpp"
 #include "runtime/plugins/deep_link.hpp"
 #include "runtime/runtime.hpp"
 
@@ -29,40 +29,25 @@ std::vector<std::string> handled_schemes(Runtime& runtime) {
   return deep_link ? deep_link->schemes() : std::vector<std::string>{};
 }
 
-struct Posted {
-  std::function<void()> task;
-};
-
-gboolean run_posted(gpointer data) {
-  static_cast<Posted*>(data)->task();
+gboolean run_posted(gpointer task) {
+  (*static_cast<std::function<void()>*>(task))();
   return G_SOURCE_REMOVE;
 }
 
-void free_posted(gpointer data) { delete static_cast<Posted*>(data); }
-
 }  // namespace
-
-std::unique_ptr<Backend> make_gtk_backend() { return std::make_unique<GtkBackend>(); }
-}  // namespace zuvo::runtime::gtk
-namespace zuvo::runtime {
-std::unique_ptr<Backend> make_platform_backend() { return gtk::make_gtk_backend(); }
-}  // namespace zuvo::runtime
-namespace zuvo::runtime::gtk {
 
 GtkBackend::GtkBackend() : main_thread_(std::this_thread::get_id()) {}
 
-GtkBackend::~GtkBackend() {
-  if (app_) g_object_unref(app_);
-}
+GtkBackend::~GtkBackend() = default;
 
 int GtkBackend::run(Runtime& runtime) {
   runtime_ = &runtime;
   app_id_ = application_id(runtime.context().config.identifier);
-  app_ = gtk_application_new(app_id_.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
-  g_signal_connect(app_, "startup", G_CALLBACK(+[](GApplication*, gpointer self) {
+  app_ = Ref<GtkApplication>(gtk_application_new(app_id_.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE));
+  g_signal_connect(app_.get(), "startup", G_CALLBACK(+[](GApplication*, gpointer self) {
     static_cast<GtkBackend*>(self)->on_startup();
   }), this);
-  g_signal_connect(app_, "command-line", G_CALLBACK(+[](GApplication*, GApplicationCommandLine* cl, gpointer self) -> int {
+  g_signal_connect(app_.get(), "command-line", G_CALLBACK(+[](GApplication*, GApplicationCommandLine* cl, gpointer self) -> int {
     static_cast<GtkBackend*>(self)->on_command_line(cl);
     return 0;
   }), this);
@@ -71,7 +56,7 @@ int GtkBackend::run(Runtime& runtime) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const int status = g_application_run(G_APPLICATION(app_), static_cast<int>(args.size()), argv.data());
+  const int status = g_application_run(G_APPLICATION(app_.get()), static_cast<int>(args.size()), argv.data());
   // A launch that only handed its links to the running instance answers that instance's status.
   return started_ ? exit_code_ : status;
 }
@@ -79,7 +64,7 @@ int GtkBackend::run(Runtime& runtime) {
 void GtkBackend::on_startup() {
   started_ = true;
   // Closing every window must not end the application; only exit() does.
-  g_application_hold(G_APPLICATION(app_));
+  g_application_hold(G_APPLICATION(app_.get()));
   create_windows();
   const auto& config = runtime_->context().config;
   // A failed registration leaves links unrouted but the application usable.
@@ -91,9 +76,8 @@ void GtkBackend::on_startup() {
 
 void GtkBackend::on_command_line(GApplicationCommandLine* command_line) {
   gint argc = 0;
-  gchar** argv = g_application_command_line_get_arguments(command_line, &argc);
-  std::vector<std::string> args(argv, argv + argc);
-  g_strfreev(argv);
+  const Owned<gchar*> argv(g_application_command_line_get_arguments(command_line, &argc));
+  std::vector<std::string> args(argv.get(), argv.get() + argc);
   auto urls = addresses_in(args);
   if (urls.empty()) return;
   if (ready_)
@@ -105,7 +89,7 @@ void GtkBackend::on_command_line(GApplicationCommandLine* command_line) {
 void GtkBackend::deliver_urls(std::vector<std::string> urls) { runtime_->open_urls(std::move(urls)); }
 
 void GtkBackend::post_to_main(std::function<void()> task) {
-  g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new Posted{std::move(task)}, free_posted);
+  idle_owning(G_PRIORITY_DEFAULT, run_posted, std::move(task));
 }
 
 void GtkBackend::exit(int code) {
@@ -114,7 +98,7 @@ void GtkBackend::exit(int code) {
     return;
   }
   exit_code_ = code;
-  if (app_) g_application_quit(G_APPLICATION(app_));
+  if (app_) g_application_quit(G_APPLICATION(app_.get()));
 }
 
 void GtkBackend::restart() {
@@ -126,19 +110,20 @@ void GtkBackend::restart() {
   std::fflush(stderr);
   // Give up the single-instance name first, or the new process would find it taken and hand its
   // (empty) command line to this one, which is about to disappear.
-  if (GDBusConnection* bus = app_ ? g_application_get_dbus_connection(G_APPLICATION(app_)) : nullptr) {
-    GVariant* released = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                     "org.freedesktop.DBus", "ReleaseName",
-                                                     g_variant_new("(s)", app_id_.c_str()), G_VARIANT_TYPE("(u)"),
-                                                     G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-    if (released) g_variant_unref(released);
+  if (GDBusConnection* bus = app_ ? g_application_get_dbus_connection(G_APPLICATION(app_.get())) : nullptr) {
+    // Waited for, so the name is free before the exec; the answer itself does not matter.
+    const Owned<GVariant> released(g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReleaseName",
+        g_variant_new("(s)", app_id_.c_str()), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr));
     g_dbus_connection_flush_sync(bus, nullptr, nullptr);
   }
   auto args = own_command_line();
   std::string argv0 = args.empty() ? std::string("zuvo") : args[0];
   char* argv[] = {argv0.data(), nullptr};
-  execv("/proc/self/exe", argv);
-  std::fprintf(stderr, "restart failed: %s\n", std::strerror(errno));
+  if (auto executable = executable_path(); !executable)
+    std::fprintf(stderr, "restart failed: %s\n", executable.error().c_str());
+  else if (execv(executable->c_str(), argv) != 0)
+    std::fprintf(stderr, "restart failed: %s\n", std::strerror(errno));
   std::fflush(stderr);
   ::_exit(1);
 }
@@ -149,13 +134,15 @@ Status GtkBackend::set_activation_policy(ActivationPolicy) {
 }
 
 Status GtkBackend::open_external(std::string_view url) {
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(std::string(url).c_str(), nullptr, &error)) {
-    std::string message = error ? error->message : "no application handles " + std::string(url);
-    g_clear_error(&error);
-    return fail(message);
-  }
-  return {};
+  Owned<GError> error;
+  if (g_app_info_launch_default_for_uri(std::string(url).c_str(), nullptr, out(error))) return {};
+  return fail(error ? std::string(error->message) : "no application handles " + std::string(url));
 }
 
 }  // namespace zuvo::runtime::gtk
+
+namespace zuvo::runtime {
+
+std::unique_ptr<Backend> make_platform_backend() { return std::make_unique<gtk::GtkBackend>(); }
+
+}  // namespace zuvo::runtime

@@ -13,33 +13,28 @@
 
 #include "runtime/backend.hpp"
 #include "runtime/config.hpp"
-#include "runtime/gtk/gobject_ref.gtk.hpp"
 #include "runtime/gtk/menu_view.gtk.hpp"
-#include "runtime/gtk/reload_backoff.hpp"
+#include "runtime/gtk/owned.gtk.hpp"
+#include "runtime/gtk/webview.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
-
-inline constexpr const char* kBridgeWorld = "zuvo-bridge";
 
 struct WindowEntry {
   std::string label;
   WindowConfig config;
   GtkWindow* window = nullptr;       // owned by GTK; destroyed on an allowed close
-  WebKitWebView* webview = nullptr;  // child of window
+  std::unique_ptr<Webview> webview;  // its widget is a child of window
   GtkWidget* menubar = nullptr;      // only in framed windows
-  GtkAccelGroup* accel = nullptr;
+  Ref<GtkAccelGroup> accel;          // the window holds it too
   std::unique_ptr<MenuView> menu_view;
-  // Origin of the document last committed in the webview; the bridge's report must agree with it.
-  std::optional<std::string> committed_origin;
   // The first page of a window hidden at start, loaded once a visible window's first page is in.
   std::string deferred_address;
-  ReloadBackoff reload_backoff;  // for a page whose web process keeps ending
 };
 
 struct TrayEntry {
   TrayState state;
-  GObject* icon = nullptr;  // GtkStatusIcon
-  GtkWidget* menu = nullptr;
+  Ref<GtkStatusIcon> icon;
+  Ref<GtkWidget> menu;
   std::unique_ptr<MenuView> menu_view;
 };
 
@@ -78,17 +73,13 @@ class GtkBackend final : public Backend {
   WindowEntry* active_window();
   void close_window(WindowEntry& entry);  // the same path as the user's close button
   void menu_item_activated(const MenuItem& item, GtkWindow* window);
-  void open_from_page(const WindowEntry& entry, const std::string& uri);
-  void on_bridge_message(const std::string& label, JSCValue* value, WebKitScriptMessageReply* reply);
-  void on_load_committed(WindowEntry& entry);
-  void on_load_finished(WindowEntry& entry);
+  void on_load_finished(std::string_view label);
 
  private:
   void on_startup();
   void on_command_line(GApplicationCommandLine* command_line);
   void create_windows();
   void create_window(const WindowConfig& config);
-  void setup_webview(WindowEntry& entry);
   void on_window_destroyed(const std::string& label);
   void render_app_menu(WindowEntry& entry);
   void refresh_menus();
@@ -97,7 +88,7 @@ class GtkBackend final : public Backend {
   void deliver_urls(std::vector<std::string> urls);
 
   Runtime* runtime_ = nullptr;
-  GtkApplication* app_ = nullptr;
+  Ref<GtkApplication> app_;
   std::string app_id_;
   std::thread::id main_thread_;
   int exit_code_ = 0;

@@ -2,9 +2,6 @@
 
 #include <cstdint>
 
-#include "runtime/gtk/backend.gtk.hpp"
-#include "runtime/gtk/bridge_protocol.hpp"
-
 namespace zuvo::runtime::gtk {
 namespace {
 // A lone call is answered at once; while a burst arrives, only the first answer of a main-loop
@@ -26,11 +23,10 @@ GSourceFuncs iteration_counter{count_iteration, nullptr, never_dispatched, nullp
 
 bool first_answer_of_iteration() {
   static const bool counting = [] {
-    GSource* source = g_source_new(&iteration_counter, sizeof(GSource));
-    g_source_set_priority(source, G_PRIORITY_HIGH - 100);  // prepared before any source can be ready
-    g_source_set_name(source, "zuvo bridge iteration counter");
-    g_source_attach(source, nullptr);
-    g_source_unref(source);
+    Owned<GSource> source(g_source_new(&iteration_counter, sizeof(GSource)));
+    g_source_set_priority(source.get(), G_PRIORITY_HIGH - 100);  // prepared before any source can be ready
+    g_source_set_name(source.get(), "zuvo bridge iteration counter");
+    g_source_attach(source.get(), nullptr);
     return true;
   }();
   (void)counting;
@@ -40,39 +36,17 @@ bool first_answer_of_iteration() {
 }
 }  // namespace
 
-BridgeReply::BridgeReply(GtkBackend& backend, WebKitScriptMessageReply* reply)
-    : backend_(backend), reply_(webkit_script_message_reply_ref(reply)) {}
+bool ScriptReply::may_send_now() const { return first_answer_of_iteration(); }
 
-BridgeReply::~BridgeReply() {
-  if (sent_.load()) return;
-  // Never answered (the command was dropped): settle the promise rather than leave it hanging.
-  WebKitScriptMessageReply* reply = reply_;
-  auto settle = [reply] { send(reply, format_answer(fail("the call was dropped without an answer"))); };
-  if (backend_.on_main_thread())
-    settle();
-  else
-    backend_.post_to_main(settle);
-}
-
-void BridgeReply::answer(const Result<Json>& outcome) {
-  if (sent_.exchange(true)) return;
-  if (backend_.on_main_thread() && first_answer_of_iteration()) {
-    send(reply_, format_answer(outcome));
-    return;
-  }
-  WebKitScriptMessageReply* reply = reply_;
-  backend_.post_to_main([reply, text = format_answer(outcome)] { send(reply, text); });
-}
-
-void BridgeReply::send(WebKitScriptMessageReply* reply, const std::string& text) {
+void ScriptReply::send(const std::string& text) {
   // Every answer, a failed call's too, travels as the reply's error message: WebKit carries that as
   // plain text, while a reply value is serialised here and deserialised again in the web process,
   // which cost ~15 us of every round trip (about a tenth of it) in the benchmark. The text is
   // the JSON answer, which says itself whether the call succeeded, and is pure ASCII (non-ASCII is
   // escaped), so it has no NUL and survives the C string. The bridge script reads it back from the
   // rejection; a rejection of WebKit's own never starts with "{".
-  webkit_script_message_reply_return_error_message(reply, text.c_str());
-  webkit_script_message_reply_unref(reply);
+  webkit_script_message_reply_return_error_message(reply_.get(), text.c_str());
+  reply_.reset();
 }
 
 }  // namespace zuvo::runtime::gtk

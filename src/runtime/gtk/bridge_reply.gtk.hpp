@@ -1,32 +1,24 @@
 #pragma once
-// The pending answer to one bridge call. It may be answered from any thread; the reply itself is
-// sent on the UI thread. A call that is dropped unanswered still settles the page's promise.
+// WebKit's way back to one message of the bridge script (a bridge::EngineReply). Answers travel as
+// the reply's error message, and during a burst only the first answer of a main-loop iteration
+// goes out in place.
 #include <webkit2/webkit2.h>
 
-#include <atomic>
+#include <string>
 
-#include "runtime/json.hpp"
-#include "runtime/result.hpp"
+#include "runtime/gtk/owned.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
 
-class GtkBackend;
-
-class BridgeReply {
+class ScriptReply {
  public:
-  BridgeReply(GtkBackend& backend, WebKitScriptMessageReply* reply);
-  ~BridgeReply();
-  BridgeReply(const BridgeReply&) = delete;
-  BridgeReply& operator=(const BridgeReply&) = delete;
+  explicit ScriptReply(WebKitScriptMessageReply* reply) : reply_(Ref<WebKitScriptMessageReply>::share(reply)) {}
 
-  void answer(const Result<Json>& outcome);
+  bool may_send_now() const;
+  void send(const std::string& text);
 
  private:
-  static void send(WebKitScriptMessageReply* reply, const std::string& text);
-
-  GtkBackend& backend_;
-  WebKitScriptMessageReply* reply_;
-  std::atomic<bool> sent_{false};
+  Ref<WebKitScriptMessageReply> reply_;
 };
 
 }  // namespace zuvo::runtime::gtk

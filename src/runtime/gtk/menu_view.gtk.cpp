@@ -1,6 +1,6 @@
 #include "runtime/gtk/menu_view.gtk.hpp"
 
-#include "runtime/gtk/accelerator.hpp"
+#include "runtime/bridge/accelerator.hpp"
 #include "runtime/gtk/predefined_items.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -10,8 +10,6 @@ struct Activation {
   MenuView* view;
   MenuItem item;
 };
-
-void free_activation(gpointer data, GClosure*) { delete static_cast<Activation*>(data); }
 
 }  // namespace
 
@@ -23,9 +21,8 @@ MenuView::~MenuView() { clear(); }
 
 void MenuView::clear() {
   bound_.clear();
-  GList* children = gtk_container_get_children(GTK_CONTAINER(shell_.get()));
-  for (GList* c = children; c; c = c->next) gtk_widget_destroy(GTK_WIDGET(c->data));
-  g_list_free(children);
+  const Owned<GList> children(gtk_container_get_children(GTK_CONTAINER(shell_.get())));
+  for (GList* c = children.get(); c; c = c->next) gtk_widget_destroy(GTK_WIDGET(c->data));
 }
 
 void MenuView::render(const Menu& menu) {
@@ -91,8 +88,7 @@ GtkWidget* MenuView::render_entry(const MenuItem& item) {
   }
   if (item.kind() != MenuKind::Predefined) gtk_widget_set_sensitive(widget, item.enabled());
   if (item.kind() != MenuKind::Submenu)
-    g_signal_connect_data(widget, "activate", G_CALLBACK(on_activate), new Activation{this, item}, free_activation,
-                          GConnectFlags(0));
+    connect_owning(widget, "activate", G_CALLBACK(on_activate), Activation{this, item});
   if (accelerator) add_accelerator(widget, *accelerator);
   bound_.push_back({item, Ref<GtkWidget>::share(widget)});
   return widget;
@@ -100,7 +96,7 @@ GtkWidget* MenuView::render_entry(const MenuItem& item) {
 
 void MenuView::add_accelerator(GtkWidget* widget, const std::string& text) {
   if (!accel_) return;
-  auto parsed = parse_accelerator(text);
+  auto parsed = bridge::parse_accelerator(text);
   if (!parsed) return;  // an item with a shortcut we cannot express still works from the menu
   guint key = parsed->key.size() == 1 ? gdk_unicode_to_keyval(static_cast<unsigned char>(parsed->key[0]))
                                       : gdk_keyval_from_name(parsed->key.c_str());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/gtk/gobject_ref.gtk.hpp"
+#include "runtime/gtk/owned.gtk.hpp"
 #include "runtime/menu.hpp"
 
 namespace zuvo::runtime::gtk {

@@ -83,7 +83,7 @@ void GtkBackend::menu_item_activated(const MenuItem& item, GtkWindow* window) {
             {Predefined::Paste, WEBKIT_EDITING_COMMAND_PASTE}, {Predefined::SelectAll, WEBKIT_EDITING_COMMAND_SELECT_ALL},
         };
         for (const auto& [which, command] : kEditing)
-          if (which == *item.predefined()) webkit_web_view_execute_editing_command(target->webview, command);
+          if (which == *item.predefined()) webkit_web_view_execute_editing_command(target->webview->view(), command);
         break;
       }
       case Predefined::CloseWindow:

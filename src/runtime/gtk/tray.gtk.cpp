@@ -4,6 +4,7 @@
 // warnings in this one file.
 #define GDK_DISABLE_DEPRECATION_WARNINGS
 #include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -14,22 +15,14 @@ struct TrayLink {
   std::string id;
 };
 
-void free_link(gpointer data, GClosure*) { delete static_cast<TrayLink*>(data); }
-
-GdkPixbuf* tray_pixbuf(const RgbaImage& image, bool as_template) {
-  if (image.width == 0 || image.height == 0 || image.pixels.size() < std::size_t(image.width) * image.height * 4)
-    return nullptr;
-  std::vector<std::uint8_t> pixels = image.pixels;
-  if (as_template) {
-    // Only the shape counts in a template image. Linux panels give no foreground colour to draw
-    // it in; a light grey reads on the dark panels most desktops use and on light ones alike.
-    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 0xd8;
-  }
-  GBytes* bytes = g_bytes_new(pixels.data(), pixels.size());
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width),
-                                                int(image.height), int(image.width) * 4);
-  g_bytes_unref(bytes);
-  return pixbuf;
+Ref<GdkPixbuf> tray_pixbuf(const RgbaImage& image, bool as_template) {
+  if (!as_template) return pixbuf_from(image);
+  // Only the shape counts in a template image. Linux panels give no foreground colour to draw it
+  // in; a light grey reads on the dark panels most desktops use and on light ones alike.
+  RgbaImage shape = image;
+  for (std::size_t i = 0; i + 3 < shape.pixels.size(); i += 4)
+    shape.pixels[i] = shape.pixels[i + 1] = shape.pixels[i + 2] = 0xd8;
+  return pixbuf_from(shape);
 }
 
 MouseButton button_of(guint button) {
@@ -64,7 +57,8 @@ gboolean on_release(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
 
 void popup(TrayEntry& tray, guint button, guint32 time) {
   if (!tray.menu) return;
-  gtk_menu_popup(GTK_MENU(tray.menu), nullptr, nullptr, gtk_status_icon_position_menu, tray.icon, button, time);
+  gtk_menu_popup(GTK_MENU(tray.menu.get()), nullptr, nullptr, gtk_status_icon_position_menu, tray.icon.get(), button,
+                 time);
 }
 
 }  // namespace
@@ -86,17 +80,16 @@ struct BackendSignals {
 
 Status GtkBackend::create_tray(const TrayState& state) {
   if (trays_.contains(state.id)) return fail("a tray with id " + state.id + " exists already");
-  GdkPixbuf* pixbuf = tray_pixbuf(state.icon, state.icon_as_template);
+  const auto pixbuf = tray_pixbuf(state.icon, state.icon_as_template);
   if (!pixbuf) return fail("the tray icon has no image");
   auto tray = std::make_unique<TrayEntry>();
   tray->state = state;
-  GtkStatusIcon* icon = gtk_status_icon_new_from_pixbuf(pixbuf);
-  g_object_unref(pixbuf);
-  tray->icon = G_OBJECT(icon);
+  tray->icon = Ref<GtkStatusIcon>(gtk_status_icon_new_from_pixbuf(pixbuf.get()));
+  GtkStatusIcon* icon = tray->icon.get();
   // The name becomes the icon window's class: how tools (and our tests) find it in the tray.
   gtk_status_icon_set_name(icon, (runtime_->context().config.identifier + ".tray." + state.id).c_str());
   auto connect = [&](const char* signal, GCallback callback) {
-    g_signal_connect_data(icon, signal, callback, new TrayLink{this, state.id}, free_link, GConnectFlags(0));
+    connect_owning(icon, signal, callback, TrayLink{this, state.id});
   };
   connect("button-press-event", G_CALLBACK(on_press));
   connect("button-release-event", G_CALLBACK(on_release));
@@ -112,14 +105,12 @@ Status GtkBackend::create_tray(const TrayState& state) {
 void GtkBackend::render_tray_menu(TrayEntry& tray) {
   tray.menu_view.reset();
   if (tray.menu) {
-    gtk_widget_destroy(tray.menu);
-    g_object_unref(tray.menu);
-    tray.menu = nullptr;
+    gtk_widget_destroy(tray.menu.get());
+    tray.menu.reset();
   }
   if (!tray.state.menu) return;
-  tray.menu = gtk_menu_new();
-  g_object_ref_sink(tray.menu);
-  tray.menu_view = std::make_unique<MenuView>(GTK_MENU_SHELL(tray.menu), nullptr,
+  tray.menu = Ref<GtkWidget>::sink(gtk_menu_new());
+  tray.menu_view = std::make_unique<MenuView>(GTK_MENU_SHELL(tray.menu.get()), nullptr,
                                               runtime_->context().config.product_name,
                                               [this](const MenuItem& item) { menu_item_activated(item, nullptr); });
   tray.menu_view->render(*tray.state.menu);

@@ -1,72 +1,13 @@
-// Each window's webview: the bridge scripts, the reply handler in the bridge's isolated world,
-// the committed document's origin, and where new windows and foreign schemes go.
-#include <span>
+#include "runtime/gtk/webview.gtk.hpp"
 
+#include <algorithm>
+
+#include "runtime/bridge/scripts.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
-#include "runtime/gtk/bridge_protocol.hpp"
 #include "runtime/gtk/bridge_reply.gtk.hpp"
-#include "runtime/gtk/call_origin.hpp"
-#include "runtime/gtk/page_origin.hpp"
-#include "runtime/gtk/reload_backoff.hpp"
-#include "runtime/plugins/shell.hpp"
-#include "runtime/runtime.hpp"
-
-namespace zuvo::embedded {
-extern const std::span<const unsigned char> kBridgePageJs;
-extern const std::span<const unsigned char> kBridgeWorldJs;
-}  // namespace zuvo::embedded
 
 namespace zuvo::runtime::gtk {
 namespace {
-
-const char* as_cstr(std::span<const unsigned char> bytes) { return reinterpret_cast<const char*>(bytes.data()); }
-
-struct WebviewLink {
-  GtkBackend* backend;
-  std::string label;
-};
-
-void delete_link(gpointer data) { delete static_cast<WebviewLink*>(data); }
-void free_link(gpointer data, GClosure*) { delete_link(data); }
-
-bool is_web_scheme(const std::string& scheme) {
-  return scheme == "http" || scheme == "https" || scheme == "about" || scheme == "data" || scheme == "blob";
-}
-
-gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
-  auto* link = static_cast<WebviewLink*>(data);
-  link->backend->on_bridge_message(link->label, value, reply);
-  return TRUE;
-}
-
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  auto* link = static_cast<WebviewLink*>(data);
-  auto* entry = link->backend->find_window(link->label);
-  if (!entry) return;
-  if (event == WEBKIT_LOAD_COMMITTED) link->backend->on_load_committed(*entry);
-  if (event == WEBKIT_LOAD_FINISHED) link->backend->on_load_finished(*entry);  // also after a failed load
-}
-
-gboolean reload_later(gpointer data) {
-  auto* link = static_cast<WebviewLink*>(data);
-  if (auto* entry = link->backend->find_window(link->label)) webkit_web_view_reload(entry->webview);
-  return G_SOURCE_REMOVE;
-}
-
-void on_process_gone(WebKitWebView* webview, WebKitWebProcessTerminationReason, gpointer data) {
-  auto* link = static_cast<WebviewLink*>(data);
-  auto* entry = link->backend->find_window(link->label);
-  if (!entry) return;
-  entry->committed_origin.reset();
-  link->backend->runtime().page_reset(link->label);
-  const auto wait = entry->reload_backoff.next_wait(ReloadBackoff::Clock::now());
-  if (wait.count() == 0) {
-    webkit_web_view_reload(webview);
-    return;
-  }
-  g_timeout_add_full(G_PRIORITY_DEFAULT, guint(wait.count()), reload_later, new WebviewLink{link->backend, link->label},
-                     delete_link);
-}
 
 std::string request_uri(WebKitNavigationAction* action) {
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
@@ -74,112 +15,110 @@ std::string request_uri(WebKitNavigationAction* action) {
   return uri ? uri : "";
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
-  auto* link = static_cast<WebviewLink*>(data);
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const std::string uri = request_uri(action);
-  const bool gesture = webkit_navigation_action_is_user_gesture(action);
-  auto* entry = link->backend->find_window(link->label);
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-    // No second webview ever gets the bridge: new windows belong to the system browser.
-    webkit_policy_decision_ignore(decision);
-    if (entry && gesture) link->backend->open_from_page(*entry, uri);
-    return TRUE;
-  }
-  if (is_web_scheme(scheme_of(uri))) return FALSE;  // includes cross-origin pages: they load, as foreign
-  webkit_policy_decision_ignore(decision);
-  if (entry && gesture) link->backend->open_from_page(*entry, uri);
-  return TRUE;
-}
-
-GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
-  auto* link = static_cast<WebviewLink*>(data);
-  if (auto* entry = link->backend->find_window(link->label); entry && webkit_navigation_action_is_user_gesture(action))
-    link->backend->open_from_page(*entry, request_uri(action));
-  return nullptr;
+void add_script(WebKitUserContentManager* content, const char* source, const char* world) {
+  Owned<WebKitUserScript> script(
+      world ? webkit_user_script_new_for_world(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr)
+            : webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content, script.get());
 }
 
 }  // namespace
 
-void GtkBackend::setup_webview(WindowEntry& entry) {
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* page = webkit_user_script_new(as_cstr(embedded::kBridgePageJs), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  WebKitUserScript* world = webkit_user_script_new_for_world(
-      as_cstr(embedded::kBridgeWorldJs), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-      kBridgeWorld, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, world);
-  webkit_user_content_manager_add_script(content, page);
-  webkit_user_script_unref(world);
-  webkit_user_script_unref(page);
+struct Webview::Timer {
+  Webview* owner;
+  std::function<void()> task;
+};
+
+Webview::Webview(GtkBackend& backend, std::string label, WebKitWebContext* context)
+    : backend_(backend),
+      content_(webkit_user_content_manager_new()),
+      bridge_(backend.runtime(), std::move(label), *this) {
+  add_script(content_.get(), bridge::world_script(), bridge::kWorldName);
+  add_script(content_.get(), bridge::page_script(), nullptr);
   // The handler exists only in the isolated world; the page's own world has nothing to call.
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "zuvo", kBridgeWorld);
-  g_signal_connect_data(content, "script-message-with-reply-received::zuvo", G_CALLBACK(on_message),
-                        new WebviewLink{this, entry.label}, free_link, GConnectFlags(0));
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_.get(), bridge::kHandlerName,
+                                                                         bridge::kWorldName);
+  const std::string signal = std::string("script-message-with-reply-received::") + bridge::kHandlerName;
+  g_signal_connect(content_.get(), signal.c_str(), G_CALLBACK(on_message), this);
 
-  auto* webview = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
-                                               "user-content-manager", content, nullptr));
-  g_object_unref(content);
-  entry.webview = webview;
-  g_signal_connect_data(webview, "load-changed", G_CALLBACK(on_load_changed), new WebviewLink{this, entry.label},
-                        free_link, GConnectFlags(0));
-  g_signal_connect_data(webview, "web-process-terminated", G_CALLBACK(on_process_gone),
-                        new WebviewLink{this, entry.label}, free_link, GConnectFlags(0));
-  g_signal_connect_data(webview, "decide-policy", G_CALLBACK(on_decide_policy), new WebviewLink{this, entry.label},
-                        free_link, GConnectFlags(0));
-  g_signal_connect_data(webview, "create", G_CALLBACK(on_create), new WebviewLink{this, entry.label}, free_link,
-                        GConnectFlags(0));
+  view_ = Ref<WebKitWebView>::sink(WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_.get(), nullptr)));
+  g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_process_gone), this);
+  g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
 }
 
-void GtkBackend::on_load_committed(WindowEntry& entry) {
-  // Saved here, not read from the view later: the view's address moves on before the previous
-  // document stops sending.
-  const char* uri = webkit_web_view_get_uri(entry.webview);
-  entry.committed_origin = uri ? origin_of(uri) : std::nullopt;
-  runtime_->page_reset(entry.label);
+Webview::~Webview() {
+  // The widget may outlive this object inside its window for a moment; it must not call back.
+  g_signal_handlers_disconnect_by_data(view_.get(), this);
+  g_signal_handlers_disconnect_by_data(content_.get(), this);
+  for (guint id : timers_) g_source_remove(id);
 }
 
-void GtkBackend::on_bridge_message(const std::string& label, JSCValue* value, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_shared<BridgeReply>(*this, reply);
-  auto* entry = find_window(label);
-  if (!entry || !jsc_value_is_string(value)) {
-    pending->answer(fail("malformed bridge message"));
-    return;
+gboolean Webview::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                             gpointer self) {
+  auto& webview = *static_cast<Webview*>(self);
+  Owned<gchar> text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
+  webview.bridge_.on_message(text ? std::string_view(text.get()) : std::string_view(), ScriptReply(reply));
+  return TRUE;
+}
+
+void Webview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+  auto& webview = *static_cast<Webview*>(self);
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    const char* uri = webkit_web_view_get_uri(view);
+    webview.bridge_.on_committed(uri ? uri : "");
   }
-  gchar* text = jsc_value_to_string(value);
-  auto call = parse_bridge_call(text);
-  g_free(text);
-  if (!call) {
-    pending->answer(fail(call.error()));
-    return;
-  }
-  InvokeRequest request;
-  request.command = std::move(call->command);
-  request.args = std::move(call->args);
-  request.window_label = label;
-  request.webview_label = label;
-  request.origin = decide_call_origin(call->origin, entry->committed_origin, runtime_->context().config.service_origin);
-  runtime_->invoke(Invoke{std::move(request), Responder([pending](Result<Json> outcome) { pending->answer(outcome); })});
+  // Finished comes after a failed load too.
+  if (event == WEBKIT_LOAD_FINISHED) webview.backend_.on_load_finished(webview.bridge_.label());
 }
 
-Status GtkBackend::deliver_event(std::string_view webview_label, std::string_view event, const Json& payload) {
-  auto* entry = find_window(webview_label);
-  if (!entry) return fail("webview not found: " + std::string(webview_label));
-  const std::string script = event_delivery_script(event, payload);
-  webkit_web_view_evaluate_javascript(entry->webview, script.c_str(), gssize(script.size()), kBridgeWorld, nullptr,
+void Webview::on_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+  static_cast<Webview*>(self)->bridge_.on_web_process_ended();
+}
+
+gboolean Webview::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto& bridge = static_cast<Webview*>(self)->bridge_;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const std::string uri = request_uri(action);
+  const bool gesture = webkit_navigation_action_is_user_gesture(action);
+  // No second webview ever gets the bridge: new windows belong to the system browser.
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && bridge::PageBridge::loads_in_view(uri)) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  bridge.open_outside(uri, gesture);
+  return TRUE;
+}
+
+GtkWidget* Webview::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+  auto& bridge = static_cast<Webview*>(self)->bridge_;
+  if (webkit_navigation_action_is_user_gesture(action)) bridge.open_outside(request_uri(action), true);
+  return nullptr;
+}
+
+void Webview::evaluate_in_bridge_world(const std::string& script) {
+  webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), gssize(script.size()), bridge::kWorldName, nullptr,
                                       nullptr, nullptr, nullptr);
-  return {};
 }
 
-void GtkBackend::open_from_page(const WindowEntry& entry, const std::string& uri) {
-  if (uri.empty()) return;
-  // A foreign page may send the user to a web page, never to one of our own schemes or a handler.
-  const bool own = entry.committed_origin && *entry.committed_origin == runtime_->context().config.service_origin;
-  const std::string scheme = scheme_of(uri);
-  if (!own && scheme != "http" && scheme != "https") return;
-  if (auto* shell = runtime_->app().plugin<ShellPlugin>()) (void)shell->open(runtime_->app(), uri);
+void Webview::load(const std::string& address) { webkit_web_view_load_uri(view_.get(), address.c_str()); }
+
+void Webview::reload() { webkit_web_view_reload(view_.get()); }
+
+void Webview::run_after(std::chrono::milliseconds delay, std::function<void()> task) {
+  timers_.push_back(timeout_owning(guint(delay.count()), on_timer, Timer{this, std::move(task)}));
+}
+
+gboolean Webview::on_timer(gpointer data) {
+  auto& timer = *static_cast<Timer*>(data);
+  std::erase(timer.owner->timers_, g_source_get_id(g_main_current_source()));
+  timer.task();
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace zuvo::runtime::gtk

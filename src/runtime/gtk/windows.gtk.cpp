@@ -4,22 +4,17 @@
 #include <cmath>
 
 #include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
 
-constexpr const char* kLabelKey = "zuvo-window-label";
-
-GdkPixbuf* pixbuf_from(const RgbaImage& image) {
-  if (image.width == 0 || image.height == 0 || image.pixels.size() < std::size_t(image.width) * image.height * 4)
-    return nullptr;
-  GBytes* bytes = g_bytes_new(image.pixels.data(), image.pixels.size());
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, int(image.width),
-                                                int(image.height), int(image.width) * 4);
-  g_bytes_unref(bytes);
-  return pixbuf;
-}
+// Found by label at each signal: the entry goes before GTK is done with the window.
+struct WindowLink {
+  GtkBackend* backend;
+  std::string label;
+};
 
 std::string page_address(const std::string& origin, const std::string& url) {
   if (url.find("://") != std::string::npos) return url;
@@ -40,9 +35,8 @@ void GtkBackend::create_window(const WindowConfig& config) {
   auto entry = std::make_unique<WindowEntry>();
   entry->label = config.label;
   entry->config = config;
-  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_));
+  GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_.get()));
   entry->window = window;
-  g_object_set_data_full(G_OBJECT(window), kLabelKey, g_strdup(config.label.c_str()), g_free);
 
   gtk_window_set_title(window, config.title.c_str());
   gtk_window_set_default_size(window, int(config.width), int(config.height));
@@ -71,42 +65,38 @@ void GtkBackend::create_window(const WindowConfig& config) {
   gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
   gtk_window_set_skip_pager_hint(window, config.skip_taskbar);
   gtk_window_set_focus_on_map(window, config.focus);
-  if (GdkPixbuf* icon = pixbuf_from(runtime_->context().default_window_icon)) {
-    gtk_window_set_icon(window, icon);
-    g_object_unref(icon);
-  }
+  if (const auto icon = pixbuf_from(runtime_->context().default_window_icon)) gtk_window_set_icon(window, icon.get());
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
   if (config.decorations) {
     // Framed windows carry the application menu bar, as a Linux application's main window does.
-    entry->accel = gtk_accel_group_new();
-    gtk_window_add_accel_group(window, entry->accel);
-    g_object_unref(entry->accel);  // the window holds it
+    entry->accel = Ref<GtkAccelGroup>(gtk_accel_group_new());
+    gtk_window_add_accel_group(window, entry->accel.get());
     entry->menubar = gtk_menu_bar_new();
     gtk_box_pack_start(GTK_BOX(box), entry->menubar, FALSE, FALSE, 0);
-    entry->menu_view = std::make_unique<MenuView>(GTK_MENU_SHELL(entry->menubar), entry->accel,
+    entry->menu_view = std::make_unique<MenuView>(GTK_MENU_SHELL(entry->menubar), entry->accel.get(),
                                                   runtime_->context().config.product_name,
                                                   [this, window](const MenuItem& item) { menu_item_activated(item, window); });
   }
-  setup_webview(*entry);
-  gtk_box_pack_start(GTK_BOX(box), GTK_WIDGET(entry->webview), TRUE, TRUE, 0);
+  entry->webview = std::make_unique<Webview>(*this, config.label, web_context_.get());
+  gtk_box_pack_start(GTK_BOX(box), entry->webview->widget(), TRUE, TRUE, 0);
   gtk_widget_show_all(box);
   if (config.transparent && config.background_color) {
     const auto& c = *config.background_color;
     GdkRGBA rgba{c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, c[3] / 255.0};
-    webkit_web_view_set_background_color(entry->webview, &rgba);
+    webkit_web_view_set_background_color(entry->webview->view(), &rgba);
   }
 
-  g_signal_connect(window, "delete-event", G_CALLBACK(+[](GtkWidget* w, GdkEvent*, gpointer self) -> gboolean {
-    auto* backend = static_cast<GtkBackend*>(self);
-    if (auto* e = backend->find_window(static_cast<const char*>(g_object_get_data(G_OBJECT(w), kLabelKey))))
-      backend->close_window(*e);
+  connect_owning(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+    const auto& link = *static_cast<WindowLink*>(data);
+    if (auto* e = link.backend->find_window(link.label)) link.backend->close_window(*e);
     return TRUE;  // the runtime decided; GTK must not destroy the window on its own
-  }), this);
-  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer self) {
-    static_cast<GtkBackend*>(self)->on_window_destroyed(static_cast<const char*>(g_object_get_data(G_OBJECT(w), kLabelKey)));
-  }), this);
+  }), WindowLink{this, config.label});
+  connect_owning(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+    const auto& link = *static_cast<WindowLink*>(data);
+    link.backend->on_window_destroyed(link.label);
+  }), WindowLink{this, config.label});
 
   const std::string address = page_address(runtime_->context().config.service_origin, config.url);
   // Windows hidden at start load their page after the first visible page is in: on two cores the
@@ -115,19 +105,20 @@ void GtkBackend::create_window(const WindowConfig& config) {
   if (!config.visible && any_visible && !deferred_loads_started_)
     entry->deferred_address = address;
   else
-    webkit_web_view_load_uri(entry->webview, address.c_str());
+    entry->webview->load(address);
   if (app_menu_ && entry->menu_view) entry->menu_view->render(*app_menu_);
   WindowEntry& stored = *entry;
   windows_[config.label] = std::move(entry);
   if (config.visible) gtk_window_present(stored.window);
 }
 
-void GtkBackend::on_load_finished(WindowEntry& entry) {
-  if (deferred_loads_started_ || !entry.config.visible) return;
+void GtkBackend::on_load_finished(std::string_view label) {
+  const WindowEntry* entry = find_window(label);
+  if (deferred_loads_started_ || !entry || !entry->config.visible) return;
   deferred_loads_started_ = true;
   for (auto& [label, other] : windows_) {
     if (other->deferred_address.empty()) continue;
-    webkit_web_view_load_uri(other->webview, std::exchange(other->deferred_address, {}).c_str());
+    other->webview->load(std::exchange(other->deferred_address, {}));
   }
 }
 
@@ -154,7 +145,7 @@ WindowEntry* GtkBackend::find_window(std::string_view label) {
 }
 
 WindowEntry* GtkBackend::active_window() {
-  GtkWindow* active = app_ ? gtk_application_get_active_window(app_) : nullptr;
+  GtkWindow* active = app_ ? gtk_application_get_active_window(app_.get()) : nullptr;
   for (auto& [label, entry] : windows_)
     if (entry->window == active) return entry.get();
   return nullptr;
@@ -162,44 +153,49 @@ WindowEntry* GtkBackend::active_window() {
 
 bool GtkBackend::has_window(std::string_view label) { return find_window(label) != nullptr; }
 
-static Status window_missing(std::string_view label) { return fail("window not found: " + std::string(label)); }
+Status GtkBackend::deliver_event(std::string_view webview_label, std::string_view event, const Json& payload) {
+  auto* entry = find_window(webview_label);
+  if (!entry) return fail("webview not found: " + std::string(webview_label));
+  entry->webview->bridge().deliver_event(event, payload);
+  return {};
+}
 
 Status GtkBackend::show_window(std::string_view label) {
   auto* e = find_window(label);
-  if (!e) return window_missing(label);
+  if (!e) return fail(window_not_found(label));
   gtk_widget_show(GTK_WIDGET(e->window));
   return {};
 }
 
 Status GtkBackend::hide_window(std::string_view label) {
   auto* e = find_window(label);
-  if (!e) return window_missing(label);
+  if (!e) return fail(window_not_found(label));
   gtk_widget_hide(GTK_WIDGET(e->window));
   return {};
 }
 
 Status GtkBackend::focus_window(std::string_view label) {
   auto* e = find_window(label);
-  if (!e) return window_missing(label);
+  if (!e) return fail(window_not_found(label));
   gtk_window_present(e->window);
   return {};
 }
 
 Result<bool> GtkBackend::is_window_visible(std::string_view label) {
   auto* e = find_window(label);
-  if (!e) return fail("window not found: " + std::string(label));
+  if (!e) return fail(window_not_found(label));
   return static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(e->window)));
 }
 
 Result<double> GtkBackend::window_scale_factor(std::string_view label) {
   auto* e = find_window(label);
-  if (!e) return fail("window not found: " + std::string(label));
+  if (!e) return fail(window_not_found(label));
   return static_cast<double>(gtk_widget_get_scale_factor(GTK_WIDGET(e->window)));
 }
 
 Status GtkBackend::set_window_position(std::string_view label, int x, int y) {
   auto* e = find_window(label);
-  if (!e) return window_missing(label);
+  if (!e) return fail(window_not_found(label));
   // GTK places windows in logical pixels; the runtime speaks physical ones.
   const int scale = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(e->window)));
   gtk_window_move(e->window, int(std::floor(double(x) / scale)), int(std::floor(double(y) / scale)));

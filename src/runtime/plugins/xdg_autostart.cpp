@@ -18,7 +18,8 @@ bool storable(std::string_view text) {
   return true;
 }
 
-// The escapes of the file's string values, undone by readers before anything else.
+}  // namespace
+
 std::string string_value(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -32,8 +33,6 @@ std::string string_value(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 std::filesystem::path file_path(const std::filesystem::path& home, const std::optional<std::string>& xdg_config_home,
                                 std::string_view name) {

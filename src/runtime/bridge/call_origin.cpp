@@ -1,6 +1,6 @@
-#include "runtime/gtk/call_origin.hpp"
+#include "runtime/bridge/call_origin.hpp"
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 
 CallOrigin decide_call_origin(std::string_view reported_origin, const std::optional<std::string>& committed_origin,
                               std::string_view service_origin) {
@@ -9,4 +9,4 @@ CallOrigin decide_call_origin(std::string_view reported_origin, const std::optio
   return *committed_origin == service_origin ? CallOrigin::Own : CallOrigin::Foreign;
 }
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge

@@ -1,8 +1,8 @@
-#include "runtime/gtk/page_origin.hpp"
+#include "runtime/bridge/page_origin.hpp"
 
 #include "url/url.hpp"
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 
 // WHATWG parsing, so the origin is spelled exactly as the page's own location.origin spells it
 // (hosts normalised the same way); the two must agree for a call to count as the page's own.
@@ -17,4 +17,4 @@ std::string scheme_of(std::string_view uri) {
   return parsed ? parsed->scheme() : std::string();
 }
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge

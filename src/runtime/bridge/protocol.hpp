@@ -11,7 +11,7 @@
 #include "runtime/json.hpp"
 #include "runtime/result.hpp"
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 
 struct BridgeCall {
   std::string origin;
@@ -24,4 +24,4 @@ std::string format_answer(const Result<Json>& outcome);
 // The script, run in the bridge's own world, that hands one event to the page's handlers.
 std::string event_delivery_script(std::string_view event, const Json& payload);
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge

@@ -1,6 +1,6 @@
-#include "runtime/gtk/bridge_protocol.hpp"
+#include "runtime/bridge/protocol.hpp"
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 namespace {
 // Pages may send text that is not valid UTF-8 inside strings we echo; replace rather than fail.
 std::string dump(const Json& value) { return value.dump(-1, ' ', true, Json::error_handler_t::replace); }
@@ -48,4 +48,4 @@ std::string event_delivery_script(std::string_view event, const Json& payload) {
   return "__zuvoBridge.deliver(" + dump(Json(dump(message))) + ");";
 }
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge

@@ -6,18 +6,18 @@
 
 #include "runtime/result.hpp"
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 
 struct Accelerator {
   bool control = false;
   bool alt = false;
   bool shift = false;
   bool super = false;
-  // Either one printable character (lower-cased letter, digit, punctuation) or a key name that
-  // the toolkit knows ("F5", "Return", "Page_Up", ...).
+  // Either one printable character (lower-cased letter, digit, punctuation) or a key name
+  // ("F5", "Return", "Page_Up", ...: the X keysym names, which each backend maps to its own keys).
   std::string key;
 };
 
 Result<Accelerator> parse_accelerator(std::string_view text);
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge

@@ -1,8 +1,8 @@
-#include "runtime/gtk/reload_backoff.hpp"
+#include "runtime/bridge/reload_backoff.hpp"
 
 #include <algorithm>
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 
 std::chrono::milliseconds ReloadBackoff::next_wait(Clock::time_point now) {
   const bool recent = last_end_ && now - *last_end_ < kQuiet;
@@ -14,4 +14,4 @@ std::chrono::milliseconds ReloadBackoff::next_wait(Clock::time_point now) {
   return std::min(kFirstWait * (1 << doublings), kLongestWait);
 }
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <optional>
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 
 class ReloadBackoff {
  public:
@@ -22,4 +22,4 @@ class ReloadBackoff {
   int streak_ = 0;
 };
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge

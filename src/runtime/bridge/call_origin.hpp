@@ -9,9 +9,9 @@
 
 #include "runtime/acl.hpp"
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 
 CallOrigin decide_call_origin(std::string_view reported_origin, const std::optional<std::string>& committed_origin,
                               std::string_view service_origin);
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge

@@ -1,12 +1,13 @@
-#include "runtime/gtk/accelerator.hpp"
+#include "runtime/bridge/accelerator.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <utility>
 #include <vector>
 
-namespace zuvo::runtime::gtk {
+namespace zuvo::runtime::bridge {
 namespace {
 
 std::string lower(std::string_view s) {
@@ -15,7 +16,7 @@ std::string lower(std::string_view s) {
   return out;
 }
 
-// Names pages and menu builders use, mapped to the toolkit's key names.
+// Names pages and menu builders use, mapped to the key names an Accelerator carries.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kNamedKeys{{
     {"enter", "Return"}, {"return", "Return"}, {"esc", "Escape"}, {"escape", "Escape"},
     {"tab", "Tab"}, {"space", "space"}, {"backspace", "BackSpace"}, {"delete", "Delete"},
@@ -63,9 +64,12 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
     return out;
   }
   const std::string name = lower(key);
-  if (name.size() >= 2 && name[0] == 'f' && std::ranges::all_of(name.substr(1), ::isdigit)) {
-    const int n = std::stoi(name.substr(1));
-    if (n >= 1 && n <= 24) {
+  if (name.size() >= 2 && name[0] == 'f') {
+    // A number too large for an int is just another key that does not exist.
+    int n = 0;
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(name.data() + 1, end, n);
+    if (error == std::errc() && stop == end && n >= 1 && n <= 24) {
       out.key = "F" + std::to_string(n);
       return out;
     }
@@ -79,4 +83,4 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
   return fail("unknown key `" + std::string(key) + "` in accelerator `" + std::string(text) + "`");
 }
 
-}  // namespace zuvo::runtime::gtk
+}  // namespace zuvo::runtime::bridge
