@@ -23,16 +23,24 @@
     ? 'Bridge present · origin ' + location.origin
     : 'No bridge on this page (open it inside the desktop app)';
 
-  const show = (out, outcome) => {
+  // What a successful copy put on the clipboard, so a developer knows what to paste where.
+  const copied = {
+    copy_text_to_clipboard: 'copied: the text — paste it into any text field',
+    copy_image_to_clipboard: 'copied: a PNG picture — paste it into an image editor or a document',
+    copy_svg_logo_to_clipboard: 'copied: the logo as SVG, PDF and PNG — paste it into a design tool, a document or an image editor',
+    copy_svg_as_png_to_clipboard: 'copied: the drawing as a PNG picture — paste it into an image editor or a document',
+  };
+  const show = (out, outcome, command) => {
     out.className = outcome.ok ? '' : 'error';
-    out.textContent = outcome.ok ? 'ok: ' + JSON.stringify(outcome.value) : 'error: ' + outcome.error;
+    out.textContent = !outcome.ok ? 'error: ' + outcome.error
+      : copied[command] && outcome.value === null ? copied[command] : 'ok: ' + JSON.stringify(outcome.value);
   };
   const run = async (out, command, argsText) => {
     let args;
     try { args = JSON.parse(argsText || '{}'); } catch (e) { show(out, { ok: false, error: 'arguments are not JSON: ' + e.message }); return; }
     if (!desktop) { show(out, { ok: false, error: 'no bridge' }); return; }
     out.textContent = '…';
-    show(out, await settle(desktop.invoke(command, args)));
+    show(out, await settle(desktop.invoke(command, args)), command);
   };
 
   const list = document.getElementById('commands');
