@@ -126,16 +126,12 @@ bool has_rtl(std::u32string_view label) {
 
 std::expected<std::string, std::string> domain_to_ascii(std::string_view domain) {
   if (is_ascii(domain)) {
-    // UTS #46 only lowercases ASCII, unless a label claims to be Punycode.
+    // The URL Standard returns an ASCII domain lowercased even when one of its "xn--"
+    // labels is not valid Punycode or IDNA: browsers never rejected those, and pages
+    // depend on it.
     std::string lower(domain);
-    bool has_a_label = false;
-    for (size_t i = 0; i < lower.size(); ++i) {
-      lower[i] = ascii_lower(lower[i]);
-      if (lower[i] == '-' && i >= 3 && lower[i - 1] == '-' && lower[i - 2] == 'n' && lower[i - 3] == 'x' &&
-          (i == 3 || lower[i - 4] == '.'))
-        has_a_label = true;
-    }
-    if (!has_a_label) return lower;
+    for (char& c : lower) c = ascii_lower(c);
+    return lower;
   }
 
   auto ascii = run_icu(domain, Direction::to_ascii);
