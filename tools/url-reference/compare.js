@@ -3,8 +3,11 @@
 // implementation: every input of the web-platform-tests URL data plus seeded generated
 // inputs go through both, and every accessor must agree.
 //
-//   node compare.js --driver PATH --modules DIR [--count N] [--seed S] [--show N] DATA_DIR...
+//   node compare.js --driver PATH --modules DIR [--count N] [--seed S] [--show N]
+//                   [--code-points] DATA_DIR...
 //
+// --code-points adds "http://a<c>/" for every scalar value c above U+007F (1.1 million
+// inputs, about a minute): a survey of the IDNA data, not part of the CTest run.
 // DIR holds node_modules with whatwg-url (see run-check). Exit status: 0 when every
 // difference is a known one (listed below with its reason), 1 otherwise, 77 when
 // whatwg-url cannot be loaded.
@@ -27,6 +30,7 @@ function parseArgs(argv) {
     else if (a === "--count") options.count = Number(argv[++i]);
     else if (a === "--seed") options.seed = Number(argv[++i]);
     else if (a === "--show") options.show = Number(argv[++i]);
+    else if (a === "--code-points") options.codePoints = true;
     else options.dataDirs.push(a);
   }
   if (!options.driver || !options.modules) {
@@ -205,7 +209,12 @@ function main() {
 
   const seen = new Set();
   const cases = [];
-  for (const [input, base] of [...dataInputs(options.dataDirs), ...generated(options.count, options.seed)]) {
+  const inputs = [...dataInputs(options.dataDirs), ...generated(options.count, options.seed)];
+  if (options.codePoints) {
+    for (let c = 0x80; c <= 0x10FFFF; ++c)
+      if (c < 0xD800 || c > 0xDFFF) inputs.push([`http://a${String.fromCodePoint(c)}/`, null]);
+  }
+  for (const [input, base] of inputs) {
     const pair = [wellFormed(input), base === null ? null : wellFormed(base)];
     const key = JSON.stringify(pair);
     if (seen.has(key)) continue;
