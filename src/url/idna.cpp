@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "url/utf8.hpp"
@@ -18,7 +19,8 @@
 // 15.0 and misses later status changes (U+1E9E maps to U+00DF, Georgian capitals are mapped,
 // new scripts are valid), which made ICU reject about 23,500 code points that browsers
 // following the URL Standard accept. NFC, Bidi classes, joining types and combining classes
-// still come from ICU: they only differ for code points assigned after Unicode 15.0.
+// still come from ICU: they only differ for code points assigned after Unicode 15.0 (the
+// table carries General_Category=Mark too, for the one check where that showed).
 // The Bidi rule applies to each label that holds right-to-left text, without UTS #46's
 // domain-wide extension: web-platform-tests expect "1.<Arabic>" to be accepted.
 
@@ -39,6 +41,12 @@ struct IdnaRange {
 
 using S = IdnaStatus;
 #include "url/idna_table.inc"
+
+bool is_mark(char32_t c) {
+  const auto after = std::upper_bound(std::begin(kIdnaMarkRanges), std::end(kIdnaMarkRanges), c,
+                                      [](char32_t v, const auto& r) { return v < r.first; });
+  return after != std::begin(kIdnaMarkRanges) && c <= (after - 1)->second;
+}
 
 const IdnaRange& lookup(char32_t c) {
   // The ranges cover every code point from 0 to 0x10FFFF without gaps.
@@ -88,7 +96,9 @@ std::optional<std::u32string> decode(std::u32string_view input) {
   std::u32string out;
   const size_t delimiter = input.rfind(U'-');
   size_t in = 0;
-  if (delimiter != std::u32string_view::npos) {
+  // A delimiter in first place has no basic code points in front and is read as a digit,
+  // which fails: the encoder never writes one there (punycode.js, the reference, agrees).
+  if (delimiter != std::u32string_view::npos && delimiter > 0) {
     for (size_t k = 0; k < delimiter; ++k) {
       if (input[k] >= 0x80) return std::nullopt;
       out.push_back(input[k]);
@@ -248,7 +258,7 @@ bool is_valid_label(const std::u32string& label) {
   if (!nfc(label, normalized) || !normalized) return false;
   if (label.size() >= 4 && label[0] == 'x' && label[1] == 'n' && label[2] == '-' && label[3] == '-') return false;
   if (label.find(U'.') != std::u32string::npos) return false;
-  if (U_GET_GC_MASK(static_cast<UChar32>(label[0])) & U_GC_M_MASK) return false;
+  if (is_mark(label[0])) return false;
   for (char32_t c : label) {
     const IdnaStatus status = lookup(c).status;
     if (status != IdnaStatus::valid && status != IdnaStatus::deviation) return false;
