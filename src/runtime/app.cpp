@@ -37,6 +37,8 @@ Status App::set_activation_policy(ActivationPolicy policy) const {
   return runtime_->backend().set_activation_policy(policy);
 }
 
+Status App::set_clipboard(ClipboardOffer offer) const { return runtime_->backend().set_clipboard(std::move(offer)); }
+
 void App::spawn(std::function<void(const AsyncApp&)> task) const { AsyncApp(*runtime_).spawn(std::move(task)); }
 void App::exit(int code) const { runtime_->backend().exit(code); }
 void App::restart() const { runtime_->backend().restart(); }

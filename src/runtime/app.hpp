@@ -48,6 +48,7 @@ class App {
   Result<Tray> create_tray(TrayOptions options) const;
 
   Status set_activation_policy(ActivationPolicy policy) const;
+  Status set_clipboard(ClipboardOffer offer) const;
 
   // Runs the task on the task pool, with what a pool thread may use of the application.
   void spawn(std::function<void(const AsyncApp&)> task) const;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/clipboard.hpp"
 #include "runtime/json.hpp"
 #include "runtime/menu.hpp"
 #include "runtime/result.hpp"
@@ -48,6 +49,10 @@ class Backend : public MenuHooks {
 
   // Opens an address in the system's default handler (already checked by the caller).
   virtual Status open_external(std::string_view url) = 0;
+
+  // Replaces the desktop clipboard's content with one offer; the clipboard keeps it after the
+  // application quits where the desktop can.
+  virtual Status set_clipboard(ClipboardOffer offer) = 0;
 
   // Any thread.
   virtual void post_to_main(std::function<void()> task) = 0;

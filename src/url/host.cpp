@@ -63,21 +63,16 @@ std::expected<std::string, std::string> parse_host(std::string_view input, bool 
 
   std::expected<std::string, std::string> ascii;
   // The common case, in one pass: nothing to percent-decode, no UTF-8 to repair, nothing
-  // forbidden, no Punycode label; domain to ASCII then only lowercases.
+  // forbidden; domain to ASCII then only lowercases.
   std::string lower(input.size(), '\0');
   bool plain = true;
-  bool has_a_label = false;
   for (size_t i = 0; i < input.size(); ++i) {
     const auto c = static_cast<unsigned char>(input[i]);
     plain &= !kNotPlain[c];
     lower[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-    has_a_label |= c == '-' && i >= 3 && lower[i - 1] == '-' && lower[i - 2] == 'n' && lower[i - 3] == 'x' &&
-                   (i == 3 || lower[i - 4] == '.');
   }
-  if (plain && !has_a_label) {
+  if (plain) {
     ascii = std::move(lower);
-  } else if (plain) {
-    ascii = domain_to_ascii(input);
   } else {
     ascii = domain_to_ascii(utf8_sanitize(percent_decode(input)));
   }

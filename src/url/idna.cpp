@@ -1,60 +1,58 @@
 #include "url/idna.hpp"
 
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
-#include <unicode/uidna.h>
+#include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "url/utf8.hpp"
 
-// UTS #46 comes from ICU. libidn2 was tried first: it always applies IDNA2008's exclusion
-// of symbols that UTS #46 allows (U+2020, U+2603, emoji; no flag turns it off), which
-// rejects domains browsers accept. ICU reports the IDNA2008-only errors as flags, so the
-// ones the URL Standard turns off (hyphen positions, DNS lengths, empty labels) are ignored.
-// Two checks are added here: ICU 72 predates UTS #46 15.1, which rejects an "xn--" label
-// that decodes to ASCII; and the Bidi rule applies to each label that holds right-to-left
-// text, without ICU's domain-wide extension (which would reject "1.<Arabic>").
+// UTS #46 processing is ours, over a mapping table generated from the current
+// IdnaMappingTable (idna_table.inc, see docs/url.md): ICU 72's UTS #46 data stops at Unicode
+// 15.0 and misses later status changes (U+1E9E maps to U+00DF, Georgian capitals are mapped,
+// new scripts are valid), which made ICU reject about 23,500 code points that browsers
+// following the URL Standard accept. NFC, Bidi classes, joining types and combining classes
+// still come from ICU: they only differ for code points assigned after Unicode 15.0 (the
+// table carries General_Category=Mark too, for the one check where that showed).
+// The Bidi rule applies to each label that holds right-to-left text, without UTS #46's
+// domain-wide extension: web-platform-tests expect "1.<Arabic>" to be accepted.
 
 namespace zuvo::url::detail {
 namespace {
 
 const std::unexpected<std::string> kInvalid{"invalid domain name"};
 
-constexpr uint32_t kIgnoredErrors = UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG |
-                                    UIDNA_ERROR_DOMAIN_NAME_TOO_LONG | UIDNA_ERROR_LEADING_HYPHEN |
-                                    UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4;
+enum class IdnaStatus : uint8_t { valid, ignored, mapped, deviation, disallowed };
 
-// ICU's UTS #46 object is immutable once opened and safe to share between threads.
-const UIDNA* uts46() {
-  static const UIDNA* instance = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    return uidna_openUTS46(UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE | UIDNA_CHECK_CONTEXTJ,
-                           &status);
-  }();
-  return instance;
+struct IdnaRange {
+  char32_t first;
+  char32_t last;
+  IdnaStatus status;
+  uint8_t length;   // of the mapping
+  uint16_t offset;  // into kIdnaMappingPool
+};
+
+using S = IdnaStatus;
+#include "url/idna_table.inc"
+
+bool is_mark(char32_t c) {
+  const auto after = std::upper_bound(std::begin(kIdnaMarkRanges), std::end(kIdnaMarkRanges), c,
+                                      [](char32_t v, const auto& r) { return v < r.first; });
+  return after != std::begin(kIdnaMarkRanges) && c <= (after - 1)->second;
 }
 
-enum class Direction { to_ascii, to_unicode };
-
-std::expected<std::string, std::string> run_icu(std::string_view input, Direction direction) {
-  const UIDNA* idna = uts46();
-  if (!idna) return std::unexpected("IDNA unavailable");
-  std::string out(input.size() * 4 + 64, '\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    UErrorCode status = U_ZERO_ERROR;
-    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    const auto call = direction == Direction::to_ascii ? uidna_nameToASCII_UTF8 : uidna_nameToUnicodeUTF8;
-    const int32_t length = call(idna, input.data(), static_cast<int32_t>(input.size()), out.data(),
-                                static_cast<int32_t>(out.size()), &info, &status);
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-      out.resize(static_cast<size_t>(length));
-      continue;
-    }
-    if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) return kInvalid;
-    out.resize(static_cast<size_t>(length));
-    return out;
-  }
-  return kInvalid;
+const IdnaRange& lookup(char32_t c) {
+  // The ranges cover every code point from 0 to 0x10FFFF without gaps.
+  const auto after = std::upper_bound(std::begin(kIdnaRanges), std::end(kIdnaRanges), c,
+                                      [](char32_t v, const IdnaRange& r) { return v < r.first; });
+  return *(after - 1);
 }
 
 bool is_ascii(std::string_view s) {
@@ -63,21 +61,150 @@ bool is_ascii(std::string_view s) {
   return true;
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-bool starts_with_xn(std::string_view label) {
-  return label.size() >= 4 && ascii_lower(label[0]) == 'x' && ascii_lower(label[1]) == 'n' &&
-         label[2] == '-' && label[3] == '-';
+bool is_ascii(std::u32string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char32_t c) { return c < 0x80; });
 }
 
-std::vector<std::string_view> split_labels(std::string_view s) {
-  std::vector<std::string_view> labels;
-  for (size_t start = 0;;) {
-    const size_t dot = s.find('.', start);
-    labels.push_back(s.substr(start, dot == s.npos ? s.npos : dot - start));
-    if (dot == s.npos) return labels;
-    start = dot + 1;
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+// Punycode (RFC 3492) with the parameters IDNA uses.
+namespace punycode {
+constexpr uint32_t kBase = 36, kTMin = 1, kTMax = 26, kSkew = 38, kDamp = 700, kInitialBias = 72,
+                   kInitialN = 128;
+
+uint32_t adapt(uint32_t delta, uint32_t points, bool first) {
+  delta = first ? delta / kDamp : delta / 2;
+  delta += delta / points;
+  uint32_t k = 0;
+  while (delta > ((kBase - kTMin) * kTMax) / 2) {
+    delta /= kBase - kTMin;
+    k += kBase;
   }
+  return k + (kBase - kTMin + 1) * delta / (delta + kSkew);
+}
+
+int digit_value(char32_t c) {
+  if (c >= '0' && c <= '9') return static_cast<int>(c - '0') + 26;
+  if (c >= 'a' && c <= 'z') return static_cast<int>(c - 'a');
+  if (c >= 'A' && c <= 'Z') return static_cast<int>(c - 'A');
+  return -1;
+}
+
+char digit_char(uint32_t d) { return static_cast<char>(d < 26 ? 'a' + d : '0' + (d - 26)); }
+
+std::optional<std::u32string> decode(std::u32string_view input) {
+  std::u32string out;
+  const size_t delimiter = input.rfind(U'-');
+  size_t in = 0;
+  // A delimiter in first place has no basic code points in front and is read as a digit,
+  // which fails: the encoder never writes one there (punycode.js, the reference, agrees).
+  if (delimiter != std::u32string_view::npos && delimiter > 0) {
+    for (size_t k = 0; k < delimiter; ++k) {
+      if (input[k] >= 0x80) return std::nullopt;
+      out.push_back(input[k]);
+    }
+    in = delimiter + 1;
+  }
+  uint64_t n = kInitialN, i = 0;
+  uint32_t bias = kInitialBias;
+  while (in < input.size()) {
+    const uint64_t old_i = i;
+    uint64_t w = 1;
+    for (uint32_t k = kBase;; k += kBase) {
+      if (in >= input.size()) return std::nullopt;
+      const int digit = digit_value(input[in++]);
+      if (digit < 0) return std::nullopt;
+      i += static_cast<uint64_t>(digit) * w;
+      if (i > 0x7FFFFFFF) return std::nullopt;
+      const uint32_t t = k <= bias ? kTMin : (k >= bias + kTMax ? kTMax : k - bias);
+      if (static_cast<uint32_t>(digit) < t) break;
+      w *= kBase - t;
+      if (w > 0x7FFFFFFF) return std::nullopt;
+    }
+    const uint64_t points = out.size() + 1;
+    bias = adapt(static_cast<uint32_t>(i - old_i), static_cast<uint32_t>(points), old_i == 0);
+    n += i / points;
+    i %= points;
+    if (n > 0x10FFFF || (n >= 0xD800 && n <= 0xDFFF)) return std::nullopt;
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(i), static_cast<char32_t>(n));
+    ++i;
+  }
+  return out;
+}
+
+std::string encode(std::u32string_view input) {
+  std::string out;
+  for (char32_t c : input)
+    if (c < 0x80) out.push_back(static_cast<char>(c));
+  const size_t basic = out.size();
+  size_t handled = basic;
+  if (basic > 0) out.push_back('-');
+  uint32_t n = kInitialN, bias = kInitialBias;
+  uint64_t delta = 0;
+  while (handled < input.size()) {
+    char32_t m = 0x10FFFF;
+    for (char32_t c : input)
+      if (c >= n && c < m) m = c;
+    delta += static_cast<uint64_t>(m - n) * (handled + 1);
+    n = m;
+    for (char32_t c : input) {
+      if (c < n) ++delta;
+      if (c != n) continue;
+      uint64_t q = delta;
+      for (uint32_t k = kBase;; k += kBase) {
+        const uint32_t t = k <= bias ? kTMin : (k >= bias + kTMax ? kTMax : k - bias);
+        if (q < t) break;
+        out.push_back(digit_char(static_cast<uint32_t>(t + (q - t) % (kBase - t))));
+        q = (q - t) / (kBase - t);
+      }
+      out.push_back(digit_char(static_cast<uint32_t>(q)));
+      bias = adapt(static_cast<uint32_t>(delta), static_cast<uint32_t>(handled + 1), handled == basic);
+      delta = 0;
+      ++handled;
+    }
+    ++delta;
+    ++n;
+  }
+  return out;
+}
+}  // namespace punycode
+
+std::optional<std::u32string> nfc(const std::u32string& text, bool& was_normalized) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  const icu::UnicodeString input =
+      icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
+  was_normalized = normalizer->isNormalized(input, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  if (was_normalized) return text;
+  const icu::UnicodeString output = normalizer->normalize(input, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  std::u32string out(static_cast<size_t>(output.countChar32()), U'\0');
+  output.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()), status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return out;
+}
+
+// RFC 5892, appendix A.1 and A.2, for ZERO WIDTH NON-JOINER and ZERO WIDTH JOINER.
+bool satisfies_context_j(std::u32string_view label) {
+  const auto joining = [](char32_t c) { return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_JOINING_TYPE); };
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] != 0x200C && label[i] != 0x200D) continue;
+    if (i > 0 && u_getCombiningClass(static_cast<UChar32>(label[i - 1])) == 9) continue;  // after a virama
+    if (label[i] == 0x200D) return false;
+    size_t before = i;
+    while (before > 0 && joining(label[before - 1]) == U_JT_TRANSPARENT) --before;
+    if (before == 0) return false;
+    const int left = joining(label[before - 1]);
+    if (left != U_JT_LEFT_JOINING && left != U_JT_DUAL_JOINING) return false;
+    size_t after = i + 1;
+    while (after < label.size() && joining(label[after]) == U_JT_TRANSPARENT) ++after;
+    if (after == label.size()) return false;
+    const int right = joining(label[after]);
+    if (right != U_JT_RIGHT_JOINING && right != U_JT_DUAL_JOINING) return false;
+  }
+  return true;
 }
 
 // The Bidi rule of RFC 5893, section 2, for a label that holds right-to-left text.
@@ -122,35 +249,74 @@ bool has_rtl(std::u32string_view label) {
   return false;
 }
 
+
+// UTS #46 validity criteria for nontransitional processing with CheckHyphens=false,
+// UseSTD3ASCIIRules=false, CheckJoiners=true; CheckBidi per label (see above).
+bool is_valid_label(const std::u32string& label) {
+  if (label.empty()) return true;
+  bool normalized = false;
+  if (!nfc(label, normalized) || !normalized) return false;
+  if (label.size() >= 4 && label[0] == 'x' && label[1] == 'n' && label[2] == '-' && label[3] == '-') return false;
+  if (label.find(U'.') != std::u32string::npos) return false;
+  if (is_mark(label[0])) return false;
+  for (char32_t c : label) {
+    const IdnaStatus status = lookup(c).status;
+    if (status != IdnaStatus::valid && status != IdnaStatus::deviation) return false;
+  }
+  if (!satisfies_context_j(label)) return false;
+  return !has_rtl(label) || satisfies_bidi_rule(label);
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> domain_to_ascii(std::string_view domain) {
   if (is_ascii(domain)) {
-    // UTS #46 only lowercases ASCII, unless a label claims to be Punycode.
+    // The URL Standard returns an ASCII domain lowercased even when one of its "xn--"
+    // labels is not valid Punycode or IDNA: browsers never rejected those, and pages
+    // depend on it.
     std::string lower(domain);
-    bool has_a_label = false;
-    for (size_t i = 0; i < lower.size(); ++i) {
-      lower[i] = ascii_lower(lower[i]);
-      if (lower[i] == '-' && i >= 3 && lower[i - 1] == '-' && lower[i - 2] == 'n' && lower[i - 3] == 'x' &&
-          (i == 3 || lower[i - 4] == '.'))
-        has_a_label = true;
-    }
-    if (!has_a_label) return lower;
+    for (char& c : lower) c = ascii_lower(c);
+    return lower;
   }
 
-  auto ascii = run_icu(domain, Direction::to_ascii);
-  if (!ascii) return ascii;
-  const auto unicode = run_icu(*ascii, Direction::to_unicode);
-  if (!unicode) return kInvalid;
-  const auto ascii_labels = split_labels(*ascii);
-  const auto unicode_labels = split_labels(*unicode);
-  if (ascii_labels.size() != unicode_labels.size()) return kInvalid;
-  for (size_t i = 0; i < ascii_labels.size(); ++i) {
-    if (starts_with_xn(ascii_labels[i]) && is_ascii(unicode_labels[i])) return kInvalid;
-    const std::u32string label = utf8_decode(unicode_labels[i]);
-    if (has_rtl(label) && !satisfies_bidi_rule(label)) return kInvalid;
+  // Map, normalise, break.
+  std::u32string mapped;
+  for (char32_t c : utf8_decode(domain)) {
+    const IdnaRange& range = lookup(c);
+    if (range.status == IdnaStatus::ignored) continue;
+    if (range.status == IdnaStatus::mapped)
+      mapped.append(kIdnaMappingPool + range.offset, range.length);
+    else
+      mapped.push_back(c);  // valid, deviation (kept by nontransitional processing), disallowed
   }
-  return ascii;
+  bool normalized = false;
+  const auto text = nfc(mapped, normalized);
+  if (!text) return std::unexpected("IDNA unavailable");
+
+  // Convert and validate each label, then encode the non-ASCII ones.
+  std::string out;
+  size_t start = 0;
+  for (;;) {
+    const size_t dot = text->find(U'.', start);
+    std::u32string label = text->substr(start, dot == std::u32string::npos ? std::u32string::npos : dot - start);
+    if (label.size() >= 4 && label[0] == 'x' && label[1] == 'n' && label[2] == '-' && label[3] == '-') {
+      if (!is_ascii(label)) return kInvalid;
+      auto decoded = punycode::decode(std::u32string_view(label).substr(4));
+      if (!decoded || decoded->empty() || is_ascii(*decoded)) return kInvalid;
+      label = std::move(*decoded);
+    }
+    if (!is_valid_label(label)) return kInvalid;
+    if (is_ascii(label)) {
+      for (char32_t c : label) out.push_back(static_cast<char>(c));
+    } else {
+      out += "xn--";
+      out += punycode::encode(label);
+    }
+    if (dot == std::u32string::npos) break;
+    out.push_back('.');
+    start = dot + 1;
+  }
+  return out;
 }
 
 }  // namespace zuvo::url::detail

@@ -448,7 +448,14 @@ std::expected<Url, std::string> Parser::run(std::string_view raw, const Url* bas
 
       case State::opaque_path: {
         const std::ptrdiff_t end = scan_to<'?', '#'>(s, p, false);
-        append_encoded(url.path_, s.substr(static_cast<size_t>(p), static_cast<size_t>(end - p)), EncodeSet::c0_control);
+        std::string_view segment = s.substr(static_cast<size_t>(p), static_cast<size_t>(end - p));
+        // A space right before the query or fragment is encoded, so that removing the query
+        // or fragment later cannot leave the path ending in a space (which would not parse
+        // back). Spaces at the very end were already stripped with the input's.
+        const bool space_before_delimiter = end < n && segment.ends_with(' ');
+        if (space_before_delimiter) segment.remove_suffix(1);
+        append_encoded(url.path_, segment, EncodeSet::c0_control);
+        if (space_before_delimiter) url.path_ += "%20";
         p = end;
         if (at(p) == '?') begin_query(state);
         else if (at(p) == '#') begin_fragment(state);

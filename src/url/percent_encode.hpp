@@ -34,7 +34,7 @@ constexpr std::array<uint8_t, 256> build() {
       " \"<>`",        // fragment (from c0_control)
       " \"#<>",        // query (from c0_control)
       " \"#<>'",       // special_query (from c0_control)
-      " \"#<>?`{}",    // path (query + ...)
+      " \"#<>?^`{}",   // path (query + ...)
       " \"#<>?`{}/:;=@[\\]^|",           // userinfo
       " \"#<>?`{}/:;=@[\\]^|$%&+,",      // component
       " \"#<>?`{}/:;=@[\\]^|$%&+,!'()~", // form_urlencoded

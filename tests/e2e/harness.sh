@@ -377,6 +377,63 @@ case_auth_callback() {
   if grep -F 'Deep link' "$DS_TMP/app.log" | grep -qE 'x\+y|1%202|\?'; then bad "the query reached the output"; else ok "the query stays off the output"; fi
 }
 
+# clipboard_go STEP: tells the clipboard page to make its next copy.
+clipboard_go() {
+  curl -fsS -X POST -H 'Content-Type: application/json' -d "{\"kind\": \"clipboard-go\", \"step\": \"$1\"}" \
+    http://127.0.0.1:3000/report >/dev/null
+}
+
+# clipboard_step STEP: the page's report of one copy.
+clipboard_step() {
+  wait_for "copy step $1" ".kind == \"clipboard\" and .step == \"$1\"" 30
+}
+
+case_clipboard() {
+  start_session --redirect /login=/e2e/clipboard
+  start_app
+  local r targets
+  r=$(clipboard_step text) || return 0
+  check "copy_text_to_clipboard answers null" "$r" '.outcome == {ok: true, value: null}'
+  check "the text is on the clipboard as UTF-8" "{\"text\": $(xclip -selection clipboard -o | jq -Rs .)}" '.text == "Grüße, Zuvo ✓"'
+
+  clipboard_go logo
+  r=$(clipboard_step logo) || return 0
+  check "copy_svg_logo_to_clipboard answers null" "$r" '.outcome == {ok: true, value: null}'
+  targets=$(xclip -selection clipboard -t TARGETS -o | sort | tr '\n' ' ')
+  case "$targets" in
+    *application/pdf*image/png*image/svg+xml*) ok "the logo is offered as SVG, PDF and PNG ($targets)" ;;
+    *) bad "the logo is offered as SVG, PDF and PNG (got: $targets)" ;;
+  esac
+  if [ "$(xclip -selection clipboard -t image/svg+xml -o)" = "$(jq -r .logo <<<"$r")" ]; then
+    ok "the SVG flavour is the page's own text"
+  else
+    bad "the SVG flavour is the page's own text"
+  fi
+  xclip -selection clipboard -t image/png -o >"$DS_TMP/logo.png"
+  check "the PNG flavour is a 512x256 RGBA picture" \
+    "{\"png\": \"$(identify -format '%m %wx%h %[channels]' "$DS_TMP/logo.png" 2>/dev/null)\"}" '.png | startswith("PNG 512x256 srgba")'
+  if xclip -selection clipboard -t application/pdf -o | head -c 5 | grep -q '%PDF-'; then
+    ok "the PDF flavour is a PDF document"
+  else
+    bad "the PDF flavour is a PDF document"
+  fi
+
+  clipboard_go png
+  r=$(clipboard_step png) || return 0
+  check "copy_svg_as_png_to_clipboard answers null" "$r" '.outcome == {ok: true, value: null}'
+  targets=$(xclip -selection clipboard -t TARGETS -o | tr '\n' ' ')
+  case "$targets" in
+    *image/png*) if [[ "$targets" == *pdf* ]]; then bad "only the PNG is offered (got: $targets)"; else ok "only the PNG is offered"; fi ;;
+    *) bad "the PNG is offered (got: $targets)" ;;
+  esac
+
+  clipboard_go bad
+  r=$(clipboard_step bad) || return 0
+  check "an SVG that does not parse fails with the parse message" "$r" '.outcome.ok == false and (.outcome.error | startswith("Failed to parse SVG: "))'
+  targets=$(xclip -selection clipboard -t TARGETS -o | tr '\n' ' ')
+  if [[ "$targets" == *image/png* && "$targets" != *pdf* ]]; then ok "a failed copy leaves the clipboard as it was"; else bad "a failed copy leaves the clipboard as it was (got: $targets)"; fi
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

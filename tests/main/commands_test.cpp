@@ -74,6 +74,7 @@ TEST_F(CommandsTest, ManyConcurrentAsyncCallsEachGetOneAnswer) {
     runtime->invoke({{"copy_svg_logo_to_clipboard", {{"svgText", "<svg/>"}}, "main", "main", runtime::CallOrigin::Own},
                      responder});
   }
+  while (answers < 200) backend.run_pending();  // each copy sets the clipboard on the UI thread
   runtime->tasks().wait_idle();
   EXPECT_EQ(answers.load(), 200);
 }

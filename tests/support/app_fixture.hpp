@@ -2,7 +2,10 @@
 // A running application on the headless backend, started exactly as the real one starts.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "main/startup.hpp"
 #include "runtime/headless/headless_backend.hpp"
@@ -22,8 +25,25 @@ class AppFixture : public ::testing::Test {
     ASSERT_TRUE(started) << started.error();
     backend.clear_records();
   }
-  void TearDown() override {
-    if (runtime) runtime->tasks().wait_idle();
+  // Tasks still running finish first; any that wait for the UI thread are let go.
+  void TearDown() override { runtime.reset(); }
+
+  // A page call that may be answered from the task pool: plays the UI thread's event loop until the
+  // answer is in.
+  Result<Json> call_and_wait(std::string command, Json args = Json::object()) {
+    auto outcome = std::make_shared<std::optional<Result<Json>>>();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    runtime::Responder responder([outcome, answered](Result<Json> r) {
+      *outcome = std::move(r);
+      *answered = true;
+    });
+    runtime->invoke({{std::move(command), std::move(args), "main", "main", runtime::CallOrigin::Own}, responder});
+    while (!*answered) {
+      backend.run_pending();
+      std::this_thread::yield();
+    }
+    backend.run_pending();
+    return std::move(**outcome);
   }
 
   runtime::App& app() { return runtime->app(); }

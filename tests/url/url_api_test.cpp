@@ -44,7 +44,7 @@ TEST(UrlApi, FailureTexts) {
       {"http://[1::2::3]/", "invalid URL: invalid IPv6 address"},
       {"http://1.2.3.999/", "invalid URL: invalid IPv4 address"},
       {"http://a<b/", "invalid URL: forbidden character in host"},
-      {"http://xn--a/", "invalid URL: invalid domain name"},
+      {"http://\xC3\xBC.xn--a/", "invalid URL: invalid domain name"},
   };
   for (const auto& [input, error] : cases) {
     const auto got = zuvo::url::parse(input);
@@ -57,6 +57,32 @@ TEST(UrlApi, InvalidUtf8IsReplaced) {
   const auto url = zuvo::url::parse("http://a/\xff?\xc3");
   ASSERT_TRUE(url);
   EXPECT_EQ(url->href(), "http://a/%EF%BF%BD?%EF%BF%BD");
+}
+
+// Where the URL Standard moved after the conformance data was taken (see
+// tests/fixtures/url/SOURCE.md), and what the data has no entry for.
+TEST(UrlApi, CurrentStandard) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a:b  ?x", "a:b %20?x"},
+      {"a:b  #x", "a:b %20#x"},
+      {"a:b ?x#y", "a:b%20?x#y"},
+      {"a:b \t?x", "a:b%20?x"},
+      {"a: b c ", "a: b c"},
+      {"a:b?x #y", "a:b?x%20#y"},
+      {"http://h/^?^#^", "http://h/%5E?^#^"},
+      {"foo://h/a^b", "foo://h/a%5Eb"},
+      {"http://a.b.c.xn--pokxncvks", "http://a.b.c.xn--pokxncvks/"},
+      {"http://XN--A.example/", "http://xn--a.example/"},
+      {"http://%78n--a/", "http://xn--a/"},
+  };
+  for (const auto& [input, href] : cases) {
+    const auto url = zuvo::url::parse(input);
+    ASSERT_TRUE(url) << input << ": " << url.error();
+    EXPECT_EQ(url->href(), href) << input;
+    const auto again = zuvo::url::parse(url->href());
+    ASSERT_TRUE(again) << href;
+    EXPECT_EQ(*again, *url) << href;
+  }
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ class GtkBackend final : public Backend {
   Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) override;
   Status set_activation_policy(ActivationPolicy policy) override;
   Status open_external(std::string_view url) override;
+  Status set_clipboard(ClipboardOffer offer) override;
 
   void post_to_main(std::function<void()> task) override;
   bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }

@@ -151,6 +151,14 @@ Status HeadlessBackend::open_external(std::string_view url) {
   return {};
 }
 
+Status HeadlessBackend::set_clipboard(ClipboardOffer offer) {
+  std::string types;
+  for (const auto& flavor : offer) types += (types.empty() ? "" : ",") + flavor.mime_type;
+  if (auto st = attempt("set_clipboard:" + types); !st) return st;
+  clipboard.push_back(std::move(offer));
+  return {};
+}
+
 void HeadlessBackend::post_to_main(std::function<void()> task) {
   std::lock_guard lock(posted_mutex_);
   posted_.push_back(std::move(task));

@@ -51,6 +51,7 @@ class HeadlessBackend final : public Backend {
   std::map<std::string, TrayState, std::less<>> trays;
   std::optional<ActivationPolicy> activation_policy;
   std::vector<std::string> opened_externally;
+  std::vector<ClipboardOffer> clipboard;  // every offer, the last one is what the clipboard holds
   std::optional<int> exit_code;
   int restarts = 0;
 
@@ -89,6 +90,7 @@ class HeadlessBackend final : public Backend {
   Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) override;
   Status set_activation_policy(ActivationPolicy policy) override;
   Status open_external(std::string_view url) override;
+  Status set_clipboard(ClipboardOffer offer) override;
   void post_to_main(std::function<void()> task) override;
   bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
   void exit(int code) override { exit_code = code; }

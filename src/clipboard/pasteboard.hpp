@@ -1,0 +1,49 @@
+#pragma once
+// Where copied content goes. macOS builds fill the general pasteboard through the system tools;
+// other desktops get one in-process offer on their clipboard through the runtime. Both kinds are
+// built everywhere, so both are tested everywhere; the system picks one.
+#include <memory>
+#include <string_view>
+
+#include "runtime/async_app.hpp"
+#include "runtime/result.hpp"
+
+namespace zuvo::clipboard {
+
+class Pasteboard {
+ public:
+  virtual ~Pasteboard() = default;
+  virtual Status copy_text(std::string_view text) const = 0;
+  virtual Status copy_png(std::string_view png) const = 0;
+  // One item in three flavours at once.
+  virtual Status copy_logo(std::string_view svg, std::string_view png, std::string_view pdf) const = 0;
+};
+
+// pbcopy for text, osascript for pictures.
+class SystemToolPasteboard final : public Pasteboard {
+ public:
+  Status copy_text(std::string_view text) const override;
+  Status copy_png(std::string_view png) const override;
+  Status copy_logo(std::string_view svg, std::string_view png, std::string_view pdf) const override;
+};
+
+// The desktop clipboard of the running backend, set on the UI thread; callable from any thread.
+class DesktopPasteboard final : public Pasteboard {
+ public:
+  explicit DesktopPasteboard(const runtime::AsyncApp& app) : app_(app) {}
+  Status copy_text(std::string_view text) const override;
+  Status copy_png(std::string_view png) const override;
+  Status copy_logo(std::string_view svg, std::string_view png, std::string_view pdf) const override;
+
+ private:
+  runtime::AsyncApp app_;
+};
+
+// The pasteboard of the system this build runs on.
+std::unique_ptr<Pasteboard> system_pasteboard(const runtime::AsyncApp& app);
+
+inline constexpr std::string_view kCopyTextFailed = "Failed to copy text to clipboard: {}";
+inline constexpr std::string_view kCopyImageFailed = "Failed to copy image to clipboard: {}";
+inline constexpr std::string_view kCopySvgFailed = "Failed to copy SVG to clipboard: {}";
+
+}  // namespace zuvo::clipboard

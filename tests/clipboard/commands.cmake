@@ -1,0 +1,4 @@
+add_executable(clipboard_commands_tests ${CMAKE_CURRENT_SOURCE_DIR}/commands_test.cpp)
+target_include_directories(clipboard_commands_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(clipboard_commands_tests PRIVATE zuvo_app zuvo_clipboard zuvo_runtime_headless GTest::gtest_main)
+gtest_discover_tests(clipboard_commands_tests PROPERTIES LABELS unit)

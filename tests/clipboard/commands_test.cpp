@@ -1,0 +1,96 @@
+// The four clipboard commands from the page's side, on the desktop clipboard of the headless backend.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "clipboard/pasteboard.hpp"
+#include "support/app_fixture.hpp"
+
+namespace zuvo::testing {
+namespace {
+
+using runtime::ClipboardOffer;
+
+class ClipboardCommandsTest : public AppFixture {
+ protected:
+  std::vector<std::string> offered_types(std::size_t i = 0) const {
+    std::vector<std::string> types;
+    for (const auto& flavor : backend.clipboard.at(i)) types.push_back(flavor.mime_type);
+    return types;
+  }
+};
+
+// Width and height from a PNG file's header.
+std::pair<std::uint32_t, std::uint32_t> png_size(const std::string& png) {
+  auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png.at(at + i));
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+constexpr const char* kLogo =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50"><rect width="100" height="50" fill="#4b6bfb"/></svg>)";
+
+TEST_F(ClipboardCommandsTest, TextGoesOnTheClipboardAsUtf8) {
+  for (const char* text : {"Grüße ✓ 🎉", ""}) {
+    ASSERT_EQ(call_and_wait("copy_text_to_clipboard", {{"text", text}}), Json()) << text;
+    ASSERT_EQ(backend.clipboard.back().size(), 1u);
+    EXPECT_EQ(backend.clipboard.back()[0].mime_type, runtime::kPlainTextType);
+    EXPECT_EQ(backend.clipboard.back()[0].data, text);
+  }
+}
+
+TEST_F(ClipboardCommandsTest, ImagesAreDecodedStrictlyAndPassedOnUnchecked) {
+  auto prefixed = call_and_wait("copy_image_to_clipboard", {{"pngBase64", "data:image/png;base64,iVBORw0KGgo="}});
+  EXPECT_EQ(prefixed.error(), "Failed to decode base64: Invalid symbol 58, offset 4.");
+  auto short_input = call_and_wait("copy_image_to_clipboard", {{"pngBase64", "aGVsbG8"}});
+  EXPECT_TRUE(short_input.error().starts_with("Failed to decode base64: ")) << short_input.error();
+  EXPECT_TRUE(backend.clipboard.empty());
+
+  ASSERT_EQ(call_and_wait("copy_image_to_clipboard", {{"pngBase64", "aGVsbG8="}}), Json());  // not a PNG: still copied
+  EXPECT_EQ(offered_types(), std::vector<std::string>{"image/png"});
+  EXPECT_EQ(backend.clipboard[0][0].data, "hello");
+}
+
+TEST_F(ClipboardCommandsTest, ALogoIsOfferedAsTheSvgTextAPdfAndAnEnlargedPng) {
+  ASSERT_EQ(call_and_wait("copy_svg_logo_to_clipboard", {{"svgText", kLogo}}), Json());
+  ASSERT_EQ(offered_types(), (std::vector<std::string>{"image/svg+xml", "application/pdf", "image/png"}));
+  const auto& offer = backend.clipboard[0];
+  EXPECT_EQ(offer[0].data, kLogo);
+  EXPECT_TRUE(offer[1].data.starts_with("%PDF-"));
+  EXPECT_EQ(png_size(offer[2].data), (std::pair<std::uint32_t, std::uint32_t>{512, 256}));
+
+  ASSERT_EQ(call_and_wait("copy_svg_as_png_to_clipboard", {{"svgText", kLogo}}), Json());
+  EXPECT_EQ(offered_types(1), std::vector<std::string>{"image/png"});
+  EXPECT_EQ(backend.clipboard[1][0].data, offer[2].data);
+}
+
+TEST_F(ClipboardCommandsTest, ADrawingThatCannotBeRenderedLeavesTheClipboardAlone) {
+  for (const char* command : {"copy_svg_logo_to_clipboard", "copy_svg_as_png_to_clipboard"}) {
+    auto outcome = call_and_wait(command, {{"svgText", "<svg"}});
+    EXPECT_TRUE(outcome.error().starts_with("Failed to parse SVG: SVG data parsing failed cause ")) << outcome.error();
+  }
+  EXPECT_TRUE(backend.clipboard.empty());
+  EXPECT_TRUE(backend.log.empty());
+}
+
+TEST_F(ClipboardCommandsTest, AClipboardTheDesktopRefusesIsReportedPerFlavour) {
+  backend.fail("set_clipboard:" + std::string(runtime::kPlainTextType), "no owner");
+  backend.fail("set_clipboard:image/png", "no owner");
+  backend.fail("set_clipboard:image/svg+xml,application/pdf,image/png", "no owner");
+  EXPECT_EQ(call_and_wait("copy_text_to_clipboard", {{"text", "x"}}).error(), "Failed to copy text to clipboard: no owner");
+  EXPECT_EQ(call_and_wait("copy_image_to_clipboard", {{"pngBase64", "aGVsbG8="}}).error(),
+            "Failed to copy image to clipboard: no owner");
+  EXPECT_EQ(call_and_wait("copy_svg_logo_to_clipboard", {{"svgText", kLogo}}).error(),
+            "Failed to copy SVG to clipboard: no owner");
+}
+
+TEST_F(ClipboardCommandsTest, ThisDesktopUsesItsClipboardAndMacOsItsTools) {
+  auto pasteboard = clipboard::system_pasteboard(runtime::AsyncApp(*runtime));
+  EXPECT_NE(dynamic_cast<clipboard::DesktopPasteboard*>(pasteboard.get()), nullptr);
+}
+
+}  // namespace
+}  // namespace zuvo::testing
