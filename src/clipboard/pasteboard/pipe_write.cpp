@@ -25,37 +25,38 @@ void stop_sigpipe_on(int) {}
 
 namespace {
 
-// A failed write to a pipe raises SIGPIPE on the writing thread. Blocking it for the write keeps
-// it pending on this thread only; it is then taken off the pending set, unless one was already
-// pending before the write, which belongs to someone else.
+// A write to a pipe without a reader raises SIGPIPE on the writing thread, even when it still
+// took some bytes. Blocking it for the write keeps it pending on this thread only; it is then taken
+// off the pending set, unless one was already pending before the write, which is someone else's.
 class SigpipeHeld {
  public:
   SigpipeHeld() {
     sigemptyset(&sigpipe_);
     sigaddset(&sigpipe_, SIGPIPE);
-    sigset_t pending;
-    sigemptyset(&pending);
-    sigpending(&pending);
-    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    was_pending_ = sigpipe_pending();
     pthread_sigmask(SIG_BLOCK, &sigpipe_, &previous_);
   }
   SigpipeHeld(const SigpipeHeld&) = delete;
   SigpipeHeld& operator=(const SigpipeHeld&) = delete;
   ~SigpipeHeld() {
-    if (raised_ && !was_pending_) {
+    if (!was_pending_ && sigpipe_pending()) {
       const timespec no_wait{};
       while (sigtimedwait(&sigpipe_, nullptr, &no_wait) < 0 && errno == EINTR) {
       }
     }
     pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
   }
-  void raised() { raised_ = true; }
 
  private:
+  static bool sigpipe_pending() {
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    return sigismember(&pending, SIGPIPE) == 1;
+  }
   sigset_t sigpipe_;
   sigset_t previous_;
   bool was_pending_ = false;
-  bool raised_ = false;
 };
 
 }  // namespace
@@ -66,10 +67,7 @@ std::expected<std::size_t, int> write_to_pipe(int fd, std::string_view data) {
   {
     SigpipeHeld held;
     written = ::write(fd, data.data(), data.size());
-    if (written < 0) {
-      error = errno;
-      if (error == EPIPE) held.raised();
-    }
+    if (written < 0) error = errno;
   }
   if (written < 0) return std::unexpected(error);
   return static_cast<std::size_t>(written);
