@@ -10,8 +10,8 @@ namespace zuvo::clipboard {
 
 namespace {
 
-// The paths go in verbatim, in the order SVG, PDF, PNG, which is also the order the flavours are
-// set in. A file the script cannot read is skipped, not reported.
+// A file the script cannot read is skipped rather than reported, so the tool's exit status tells
+// only whether the script ran, not how many flavours it set.
 constexpr std::string_view kScript =
     "\n"
     "        ObjC.import(\"AppKit\");\n"
