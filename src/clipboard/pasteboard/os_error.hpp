@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+#include <system_error>
+
+namespace zuvo::clipboard {
+
+// The system's own wording for an errno value, as the clipboard messages quote it.
+inline std::string os_error_text(int error) { return std::system_category().message(error); }
+
+}  // namespace zuvo::clipboard
