@@ -1,5 +1,5 @@
 // The clipboard commands: each decodes its one argument and hands it to the clipboard module with
-// the pasteboard of this system.
+// where copies go on this system.
 #include "clipboard/commands.hpp"
 #include "main/command_handlers.hpp"
 
@@ -8,12 +8,12 @@ namespace {
 
 namespace decode = runtime::decode;
 
-using Copy = Status (*)(const clipboard::Pasteboard&, std::string_view);
+using Copy = Status (*)(const clipboard::CopyTarget&, std::string_view);
 
 Result<Json> copy(const AsyncApp& app, const CommandArgs& args, std::string_view key, Copy run) {
   auto value = args.get(key, decode::string);
   if (!value) return fail(value.error());
-  if (auto st = run(*clipboard::system_pasteboard(app), *value); !st) return fail(st.error());
+  if (auto st = run(*clipboard::system_copy_target(app), *value); !st) return fail(st.error());
   return Json();
 }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "clipboard/pasteboard.hpp"
+#include "clipboard/copy_target.hpp"
 #include "support/app_fixture.hpp"
 
 namespace zuvo::testing {
@@ -88,8 +88,8 @@ TEST_F(ClipboardCommandsTest, AClipboardTheDesktopRefusesIsReportedPerFlavour) {
 }
 
 TEST_F(ClipboardCommandsTest, ThisDesktopUsesItsClipboardAndMacOsItsTools) {
-  auto pasteboard = clipboard::system_pasteboard(runtime::AsyncApp(*runtime));
-  EXPECT_NE(dynamic_cast<clipboard::DesktopPasteboard*>(pasteboard.get()), nullptr);
+  auto target = clipboard::system_copy_target(runtime::AsyncApp(*runtime));
+  EXPECT_NE(dynamic_cast<clipboard::DesktopClipboardTarget*>(target.get()), nullptr);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 
 namespace zuvo::clipboard {
 
-class Pasteboard {
+class CopyTarget {
  public:
-  virtual ~Pasteboard() = default;
+  virtual ~CopyTarget() = default;
   virtual Status copy_text(std::string_view text) const = 0;
   virtual Status copy_png(std::string_view png) const = 0;
   // One item in three flavours at once.
@@ -20,7 +20,7 @@ class Pasteboard {
 };
 
 // pbcopy for text, osascript for pictures.
-class SystemToolPasteboard final : public Pasteboard {
+class SystemToolTarget final : public CopyTarget {
  public:
   Status copy_text(std::string_view text) const override;
   Status copy_png(std::string_view png) const override;
@@ -28,9 +28,9 @@ class SystemToolPasteboard final : public Pasteboard {
 };
 
 // The desktop clipboard of the running backend, set on the UI thread; callable from any thread.
-class DesktopPasteboard final : public Pasteboard {
+class DesktopClipboardTarget final : public CopyTarget {
  public:
-  explicit DesktopPasteboard(const runtime::AsyncApp& app) : app_(app) {}
+  explicit DesktopClipboardTarget(const runtime::AsyncApp& app) : app_(app) {}
   Status copy_text(std::string_view text) const override;
   Status copy_png(std::string_view png) const override;
   Status copy_logo(std::string_view svg, std::string_view png, std::string_view pdf) const override;
@@ -39,8 +39,8 @@ class DesktopPasteboard final : public Pasteboard {
   runtime::AsyncApp app_;
 };
 
-// The pasteboard of the system this build runs on.
-std::unique_ptr<Pasteboard> system_pasteboard(const runtime::AsyncApp& app);
+// Where copies go on the system this build runs on.
+std::unique_ptr<CopyTarget> system_copy_target(const runtime::AsyncApp& app);
 
 inline constexpr std::string_view kCopyTextFailed = "Failed to copy text to clipboard: {}";
 inline constexpr std::string_view kCopyImageFailed = "Failed to copy image to clipboard: {}";

@@ -1,4 +1,4 @@
-#include "clipboard/pasteboard.hpp"
+#include "clipboard/copy_target.hpp"
 #include "runtime/text.hpp"
 
 namespace zuvo::clipboard {
@@ -17,15 +17,15 @@ Status offer(const runtime::AsyncApp& app, ClipboardOffer content, std::string_v
 
 }  // namespace
 
-Status DesktopPasteboard::copy_text(std::string_view text) const {
+Status DesktopClipboardTarget::copy_text(std::string_view text) const {
   return offer(app_, {ClipboardFlavor{std::string(runtime::kPlainTextType), std::string(text)}}, kCopyTextFailed);
 }
 
-Status DesktopPasteboard::copy_png(std::string_view png) const {
+Status DesktopClipboardTarget::copy_png(std::string_view png) const {
   return offer(app_, {ClipboardFlavor{"image/png", std::string(png)}}, kCopyImageFailed);
 }
 
-Status DesktopPasteboard::copy_logo(std::string_view svg, std::string_view png, std::string_view pdf) const {
+Status DesktopClipboardTarget::copy_logo(std::string_view svg, std::string_view png, std::string_view pdf) const {
   return offer(app_,
                {ClipboardFlavor{"image/svg+xml", std::string(svg)}, ClipboardFlavor{"application/pdf", std::string(pdf)},
                 ClipboardFlavor{"image/png", std::string(png)}},

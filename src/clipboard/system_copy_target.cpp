@@ -1,0 +1,24 @@
+#include "clipboard/copy_target.hpp"
+#include "clipboard/pasteboard/pasteboard.hpp"
+#include "runtime/platform.hpp"
+
+namespace zuvo::clipboard {
+
+namespace {
+std::span<const std::uint8_t> bytes(std::string_view data) {
+  return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+}
+}  // namespace
+
+Status SystemToolTarget::copy_text(std::string_view text) const { return copy_text_via_pbcopy(text); }
+Status SystemToolTarget::copy_png(std::string_view png) const { return write_png_via_osascript(bytes(png)); }
+Status SystemToolTarget::copy_logo(std::string_view svg, std::string_view png, std::string_view pdf) const {
+  return write_multi_flavor_via_jxa(svg, bytes(png), bytes(pdf));
+}
+
+std::unique_ptr<CopyTarget> system_copy_target(const runtime::AsyncApp& app) {
+  if (runtime::host_os() == runtime::HostOs::MacOS) return std::make_unique<SystemToolTarget>();
+  return std::make_unique<DesktopClipboardTarget>(app);
+}
+
+}  // namespace zuvo::clipboard
