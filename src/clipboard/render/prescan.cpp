@@ -93,6 +93,7 @@ class Scanner {
   std::map<std::string, Entity, std::less<>> entities_;
   std::uint64_t expansion_ = 0;
   std::uint64_t text_bytes_ = 0;
+  std::uint64_t text_run_bytes_ = 0;  // since the last tag: librsvg lays that out as one piece
   std::size_t elements_ = 0;
   std::size_t depth_ = 0;
   std::size_t text_depth_ = 0;  // depth of the outermost open <text>, 0 outside text
@@ -148,6 +149,9 @@ class Scanner {
   Status add_text(std::uint64_t bytes) {
     if (!in_text()) return {};
     text_bytes_ = std::min(text_bytes_ + bytes, limits::kMaxTextBytes + 1);
+    text_run_bytes_ = std::min(text_run_bytes_ + bytes, limits::kMaxTextBytes + 1);
+    if (text_run_bytes_ > limits::kMaxTextRunBytes)
+      return refuse("a text node is longer than " + std::to_string(limits::kMaxTextRunBytes) + " bytes");
     if (text_bytes_ > limits::kMaxTextBytes)
       return refuse("text is longer than " + std::to_string(limits::kMaxTextBytes) + " bytes");
     return {};
@@ -302,6 +306,7 @@ class Scanner {
 
   Status scan_start_tag() {
     ++pos_;  // '<'
+    text_run_bytes_ = 0;
     if (++elements_ > limits::kMaxElements) return fail("the maximum number of SVG elements has been reached");
     const auto name = read_name();
     const bool root = !seen_root_;
@@ -342,6 +347,7 @@ class Scanner {
   }
 
   void scan_end_tag() {
+    text_run_bytes_ = 0;
     skip_past(">");
     if (depth_ == 0) return;
     if (depth_ == text_depth_) text_depth_ = 0;
@@ -358,7 +364,10 @@ class Scanner {
       Status step;
       if (text_[pos_] == '&') {
         step = scan_reference(false);
-      } else if (at("<!--")) {
+        if (!step) return step;
+        continue;
+      }
+      if (at("<!--")) {
         skip_past("-->");
       } else if (at("<?")) {
         skip_past("?>");
