@@ -75,9 +75,9 @@ Summary summarise(std::vector<double> times) {
   return {times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 9 / 10)]};
 }
 
-long peak_rss_kib(int who) {
+long peak_rss_kib() {
   rusage usage{};
-  getrusage(who, &usage);
+  getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
 }
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
       std::cerr << logo.filename().string() << ": " << rendered.error() << "\n";
     }
   }
-  const long loop_peak = peak_rss_kib(RUSAGE_SELF);
+  const long loop_peak = peak_rss_kib();
 
   const fs::path out = fs::temp_directory_path() / ("zuvo-render-bench-" + std::to_string(::getpid()));
   fs::create_directories(out);
@@ -143,6 +143,5 @@ int main(int argc, char** argv) {
   std::printf("ratio pair / in-process (median):  %.1fx (goal >= 5x)\n", pair.median / own.median);
   std::printf("ratio pair / zuvoctl (median):     %.2fx (goal >= 1x)\n", pair.median / tool.median);
   std::printf("peak RSS of the in-process loop:   %.1f MiB (goal <= 64 MiB)\n", loop_peak / 1024.0);
-  std::printf("largest child peak RSS:            %.1f MiB\n", peak_rss_kib(RUSAGE_CHILDREN) / 1024.0);
   return 0;
 }
