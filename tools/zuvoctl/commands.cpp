@@ -4,11 +4,14 @@ namespace zuvoctl {
 
 int run_url(std::span<const std::string_view> args);
 int run_deep_link(std::span<const std::string_view> args);
+int run_render_svg(std::span<const std::string_view> args);
 
 std::span<const Command> commands() {
   static constexpr Command table[] = {
       {"url", "INPUT [BASE]", "parse INPUT (against BASE) as a URL and print its parts as JSON", run_url},
       {"deep-link", "URL...", "print what the app prints and emits when opened with these links", run_deep_link},
+      {"render-svg", "IN.svg OUT.png OUT.pdf", "render an SVG logo to the PNG and PDF the clipboard copies",
+       run_render_svg},
   };
   return table;
 }
