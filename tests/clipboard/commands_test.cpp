@@ -57,7 +57,7 @@ TEST_F(ClipboardCommandsTest, ImagesAreDecodedStrictlyAndPassedOnUnchecked) {
 TEST_F(ClipboardCommandsTest, ALogoIsOfferedAsTheSvgTextAPdfAndAnEnlargedPng) {
   ASSERT_EQ(call_and_wait("copy_svg_logo_to_clipboard", {{"svgText", kLogo}}), Json());
   ASSERT_EQ(offered_types(), (std::vector<std::string>{"image/svg+xml", "application/pdf", "image/png"}));
-  const auto& offer = backend.clipboard[0];
+  const ClipboardOffer offer = backend.clipboard[0];
   EXPECT_EQ(offer[0].data, kLogo);
   EXPECT_TRUE(offer[1].data.starts_with("%PDF-"));
   EXPECT_EQ(png_size(offer[2].data), (std::pair<std::uint32_t, std::uint32_t>{512, 256}));
@@ -87,7 +87,7 @@ TEST_F(ClipboardCommandsTest, AClipboardTheDesktopRefusesIsReportedPerFlavour) {
             "Failed to copy SVG to clipboard: no owner");
 }
 
-TEST_F(ClipboardCommandsTest, ThisDesktopUsesItsClipboardAndMacOsItsTools) {
+TEST_F(ClipboardCommandsTest, OnThisSystemCopiesGoToTheDesktopClipboard) {
   auto target = clipboard::system_copy_target(runtime::AsyncApp(*runtime));
   EXPECT_NE(dynamic_cast<clipboard::DesktopClipboardTarget*>(target.get()), nullptr);
 }
