@@ -14,23 +14,14 @@
 #include "clipboard/pasteboard/os_error.hpp"
 #include "clipboard/pasteboard/pipe_write.hpp"
 
-#if defined(__APPLE__)
-#include <crt_externs.h>
-#else
+// Declared by <unistd.h> on Linux only; an executable has it on every Unix.
 extern char** environ;
-#endif
 
 namespace zuvo::clipboard {
 
 namespace {
 
-char** current_environment() {
-#if defined(__APPLE__)
-  return *_NSGetEnviron();
-#else
-  return environ;
-#endif
-}
+char** current_environment() { return environ; }
 
 struct Pipe {
   UniqueFd read;

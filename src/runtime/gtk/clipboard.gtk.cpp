@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/gtk/owned.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
@@ -25,10 +26,10 @@ void serve(GtkClipboard*, GtkSelectionData* selection, guint index, gpointer dat
                          reinterpret_cast<const guchar*>(flavor.data.data()), gint(flavor.data.size()));
 }
 
-void release(GtkClipboard*, gpointer data) { delete static_cast<ClipboardOffer*>(data); }
-
-struct TargetListFree {
-  void operator()(GtkTargetList* list) const { gtk_target_list_unref(list); }
+// A target table is freed together with its length.
+struct TargetTableFree {
+  gint count;
+  void operator()(GtkTargetEntry* table) const { gtk_target_table_free(table, count); }
 };
 
 }  // namespace
@@ -36,7 +37,7 @@ struct TargetListFree {
 Status GtkBackend::set_clipboard(ClipboardOffer offer) {
   GtkClipboard* clipboard = desktop_clipboard();
   if (!clipboard) return fail("there is no clipboard without a display");
-  std::unique_ptr<GtkTargetList, TargetListFree> targets(gtk_target_list_new(nullptr, 0));
+  Ref<GtkTargetList> targets(gtk_target_list_new(nullptr, 0));
   for (guint i = 0; i < offer.size(); ++i) {
     if (offer[i].mime_type == kPlainTextType)
       gtk_target_list_add_text_targets(targets.get(), i);
@@ -44,12 +45,10 @@ Status GtkBackend::set_clipboard(ClipboardOffer offer) {
       gtk_target_list_add(targets.get(), gdk_atom_intern(offer[i].mime_type.c_str(), FALSE), 0, i);
   }
   gint count = 0;
-  GtkTargetEntry* table = gtk_target_table_new_from_list(targets.get(), &count);
-  auto held = std::make_unique<ClipboardOffer>(std::move(offer));
-  const bool taken = gtk_clipboard_set_with_data(clipboard, table, guint(count), serve, release, held.get());
-  gtk_target_table_free(table, count);
-  if (!taken) return fail("the desktop did not let the application take the clipboard");
-  (void)held.release();  // the clipboard owns it now and hands it to release()
+  std::unique_ptr<GtkTargetEntry[], TargetTableFree> table(gtk_target_table_new_from_list(targets.get(), &count),
+                                                           TargetTableFree{count});
+  if (!set_clipboard_owning(clipboard, table.get(), guint(count), serve, std::move(offer)))
+    return fail("the desktop did not let the application take the clipboard");
   // Every type may be kept by a clipboard manager: GtkApplication hands storable content over when
   // it shuts down, so what the user copied stays pasteable after the application is gone.
   gtk_clipboard_set_can_store(clipboard, nullptr, 0);

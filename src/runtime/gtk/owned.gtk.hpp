@@ -30,6 +30,12 @@ struct RefCount<WebKitScriptMessageReply> {
   static void drop(WebKitScriptMessageReply* p) { webkit_script_message_reply_unref(p); }
 };
 
+template <>
+struct RefCount<GtkTargetList> {
+  static GtkTargetList* take(GtkTargetList* p) { return gtk_target_list_ref(p); }
+  static void drop(GtkTargetList* p) { gtk_target_list_unref(p); }
+};
+
 template <class T>
 class Ref {
  public:
@@ -118,6 +124,16 @@ template <class Data>
 gulong connect_owning(gpointer instance, const char* signal, GCallback callback, Data data) {
   return g_signal_connect_data(instance, signal, callback, new Data(std::move(data)), release_closure_data<Data>,
                                GConnectFlags(0));
+}
+// The clipboard's data, handed over with `set_with_data`: freed when the clipboard lets it go.
+template <class Data>
+gboolean set_clipboard_owning(GtkClipboard* clipboard, const GtkTargetEntry* targets, guint count,
+                              GtkClipboardGetFunc get, Data data) {
+  auto* held = new Data(std::move(data));
+  const gboolean taken = gtk_clipboard_set_with_data(
+      clipboard, targets, count, get, [](GtkClipboard*, gpointer p) { release_data<Data>(p); }, held);
+  if (!taken) release_data<Data>(held);  // the clipboard never took it, so it will never let go
+  return taken;
 }
 // A main-loop source that owns `data` until it is removed.
 template <class Data>
