@@ -59,6 +59,13 @@ void add_routes(httplib::Server& server, const Options& options, ReportStore& re
   server.Get(R"(/assets/([a-z0-9_-]+\.(js|css|svg)))", [pages](const httplib::Request& req, httplib::Response& res) {
     serve_file(res, pages + "/assets/" + req.matches[1].str(), content_type(req.matches[1].str()));
   });
+  // Says which cookie the request carried, then sets a persistent one (a day long), as the service
+  // does with a session: what the app keeps across a restart shows in the next answer.
+  server.Get("/e2e-cookie", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Set-Cookie", "zuvo_e2e_session=kept; Max-Age=86400; Path=/; HttpOnly; SameSite=Lax");
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(nlohmann::json{{"cookie", req.get_header_value("Cookie")}}.dump(), "application/json");
+  });
   server.Get("/e2e-config.json", [options](const httplib::Request&, httplib::Response& res) {
     nlohmann::json config = {{"ownOrigin", "http://127.0.0.1:" + std::to_string(options.port)}};
     if (options.foreign_port) config["foreignOrigin"] = "http://127.0.0.1:" + std::to_string(*options.foreign_port);

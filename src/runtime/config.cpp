@@ -73,6 +73,10 @@ Result<AppConfig> parse_app_config(std::string_view text) {
     c.product_name = j.at("productName").get<std::string>();
     c.version = j.at("version").get<std::string>();
     c.identifier = j.at("identifier").get<std::string>();
+    c.data_folder = j.value("dataFolder", c.identifier);
+    if (c.data_folder.empty() || c.data_folder == "." || c.data_folder == ".." ||
+        c.data_folder.find('/') != std::string::npos)
+      return fail("dataFolder must be a plain folder name: " + c.data_folder);
     const Json& p = j.at("package");
     c.package = {p.at("name").get<std::string>(), c.version, p.at("description").get<std::string>(),
                  p.at("authors").get<std::vector<std::string>>(), p.at("shortName").get<std::string>()};

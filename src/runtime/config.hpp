@@ -44,6 +44,9 @@ struct AppConfig {
   std::string product_name;
   std::string version;
   std::string identifier;
+  // The folder (under the user's data and cache folders) that holds what pages store: cookies,
+  // local storage, caches. A development build has its own, apart from a release build's.
+  std::string data_folder;
   PackageInfo package;
   std::string service_origin;  // serialised origin, e.g. "https://app.example" (no path)
   std::vector<WindowConfig> windows;

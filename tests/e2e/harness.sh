@@ -434,6 +434,24 @@ case_clipboard() {
   if [[ "$targets" == *image/png* && "$targets" != *pdf* ]]; then ok "a failed copy leaves the clipboard as it was"; else bad "a failed copy leaves the clipboard as it was (got: $targets)"; fi
 }
 
+case_cookie() {
+  start_session --redirect /login=/e2e/cookie
+  start_app
+  local r status data
+  r=$(wait_for "first start" '.kind == "cookie"' 60) || return 0
+  check "the first start carries no cookie" "$r" '.carried == ""'
+  # The session ends: SIGTERM must end the event loop cleanly, with what the page stored on disk.
+  kill -TERM "$app_pid"
+  status=0
+  wait "$app_pid" || status=$?
+  if [ "$status" -eq 0 ]; then ok "SIGTERM ends the app cleanly"; else bad "SIGTERM ends the app cleanly (status $status)"; fi
+  data="$XDG_DATA_HOME/com.zuvo.app.dev"
+  if [ "$(stat -c %a "$data")" = 700 ]; then ok "the website data folder is owner-only"; else bad "the website data folder is owner-only ($(stat -c %a "$data"))"; fi
+  start_app
+  r=$(wait_for "second start" '.kind == "cookie" and .carried != ""' 60) || return 0
+  check "the next start's request carries the persistent cookie" "$r" '.carried == "zuvo_e2e_session=kept"'
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

@@ -1,5 +1,7 @@
 // The application's life: a single-instance GtkApplication whose event loop owns the main thread,
 // links handed over from later launches, posted work, exit and restart.
+#include <glib-unix.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,6 +67,13 @@ void GtkBackend::on_startup() {
   started_ = true;
   // Closing every window must not end the application; only exit() does.
   g_application_hold(G_APPLICATION(app_.get()));
+  // The session ending (SIGTERM at logout) or Ctrl+C ends the event loop the way Quit does, so
+  // pages' storage and the clipboard are handed over before the process goes.
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
+      static_cast<GtkBackend*>(self)->exit(0);
+      return G_SOURCE_CONTINUE;
+    }, this);
   create_windows();
   const auto& config = runtime_->context().config;
   // A failed registration leaves links unrouted but the application usable.

@@ -5,6 +5,7 @@
 
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
+#include "runtime/gtk/web_data.gtk.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -25,7 +26,7 @@ std::string page_address(const std::string& origin, const std::string& url) {
 }  // namespace
 
 void GtkBackend::create_windows() {
-  web_context_ = Ref<WebKitWebContext>(webkit_web_context_new());
+  web_context_ = make_web_context(runtime_->context().config.data_folder);
   // Pages come from the network: their web processes run confined.
   webkit_web_context_set_sandbox_enabled(web_context_.get(), TRUE);
   for (const auto& config : runtime_->context().config.windows) create_window(config);
