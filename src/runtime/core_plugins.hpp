@@ -1,6 +1,7 @@
 #pragma once
-// The runtime's built-in plug-ins that pages reach as `plugin:event|…`, `plugin:window|…` and
-// `plugin:app|…`. Which of their commands a page may call is the permission table's business.
+// The runtime's built-in plug-ins that pages reach as `plugin:event|…`, `plugin:window|…`,
+// `plugin:app|…`, `plugin:path|…`, `plugin:image|…` and `plugin:resources|…` (docs/page-api.md).
+// Which of their commands a page may call is the permission table's business.
 #include <memory>
 #include <vector>
 
