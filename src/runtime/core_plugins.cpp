@@ -9,6 +9,9 @@ std::vector<std::unique_ptr<Plugin>> make_core_plugins() {
   out.push_back(core::make_event_plugin());
   out.push_back(core::make_window_plugin());
   out.push_back(core::make_app_plugin());
+  out.push_back(core::make_path_plugin());
+  out.push_back(core::make_image_plugin());
+  out.push_back(core::make_resources_plugin());
   return out;
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/event_hub.hpp"
 #include "runtime/invoke.hpp"
 #include "runtime/plugin.hpp"
+#include "runtime/resources.hpp"
 #include "runtime/task_pool.hpp"
 
 namespace zuvo::runtime {
@@ -67,8 +68,11 @@ class Runtime {
   void tray_icon_event(const TrayIconEvent& event);
   // Answers whether the window may close.
   bool window_event(std::string_view label, WindowEvent& event);
-  // A page (re)loaded or went away: its event listeners are gone.
-  void page_reset(std::string_view webview_label) { events_.drop_webview(webview_label); }
+  // A page (re)loaded or went away: its event listeners and the resources it held are gone.
+  void page_reset(std::string_view webview_label) {
+    events_.drop_webview(webview_label);
+    resources_.drop_owner(webview_label);
+  }
   // The system opened the application with these addresses.
   void open_urls(std::vector<std::string> urls);
   void set_open_urls_handler(std::function<void(std::vector<std::string>)> handler) {
@@ -85,6 +89,7 @@ class Runtime {
   // ---- used through App / Window / Tray ----
   Status emit(std::string_view event, Json payload, std::optional<std::string> only_window = std::nullopt);
   EventHub& events() { return events_; }
+  ResourceTable& resources() { return resources_; }
   void on_window_event(std::string_view label, WindowEventHandler handler);
   std::optional<Menu> app_menu() const { return app_menu_; }
   Status set_app_menu(const Menu& menu);
@@ -108,7 +113,7 @@ class Runtime {
   std::mutex waits_mutex_;
   std::set<std::shared_ptr<UiWait>> waits_;
   bool closing_ = false;
-  std::vector<std::unique_ptr<Plugin>> core_plugins_;  // event, window, app: always present
+  std::vector<std::unique_ptr<Plugin>> core_plugins_;  // the built-in ones (core_plugins.hpp): always present
   std::vector<std::unique_ptr<Plugin>> plugins_;
   std::function<void(std::vector<std::string>)> open_urls_handler_;
   SetupHook setup_;
@@ -118,6 +123,7 @@ class Runtime {
   std::optional<Menu> app_menu_;
   std::map<std::string, TrayState, std::less<>> trays_;
   EventHub events_;
+  ResourceTable resources_;
   bool setup_done_ = false;
   // Last, so that it is destroyed (its workers joined) before anything a task may use.
   TaskPool tasks_;

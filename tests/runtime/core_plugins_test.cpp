@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "runtime/core_plugins.hpp"
+#include "runtime/platform.hpp"
+#include "runtime/plugin_table.hpp"
+#include "support/app_fixture.hpp"
+
+namespace zuvo::testing {
+namespace {
+
+using runtime::PluginCall;
+using runtime::PluginCommand;
+
+Result<Json> echo_key(runtime::App&, const PluginCall& call) {
+  auto text = call.get("text", runtime::decode::string);
+  if (!text) return fail(text.error());
+  auto count = call.get_optional("count", runtime::decode::boolean);
+  if (!count) return fail(count.error());
+  return Json(*text + (*count ? (**count ? "!" : "?") : ""));
+}
+
+constexpr PluginCommand kEcho[] = {{"echo", echo_key}};
+
+TEST(PluginTable, FindsCommandsAndQuotesTheFullName) {
+  EXPECT_EQ(runtime::find_plugin_command(kEcho, "echo"), &kEcho[0]);
+  EXPECT_EQ(runtime::find_plugin_command(kEcho, "ech"), nullptr);
+
+  runtime::TablePlugin plugin("demo", kEcho);
+  auto run = [&](std::string command, Json args) -> std::optional<Result<Json>> {
+    std::optional<Result<Json>> out;
+    runtime::Invoke call{{"plugin:demo|" + command, std::move(args), "main", "main"},
+                         runtime::Responder([&](Result<Json> r) { out = std::move(r); })};
+    auto* app = static_cast<runtime::App*>(nullptr);  // the handler does not touch the app
+    if (!plugin.invoke(*app, command, call)) return std::nullopt;
+    return out;
+  };
+  EXPECT_EQ(**run("echo", {{"text", "hi"}}), "hi");
+  EXPECT_EQ(**run("echo", {{"text", "hi"}, {"count", true}}), "hi!");
+  EXPECT_EQ(**run("echo", {{"text", "hi"}, {"count", nullptr}}), "hi");
+  EXPECT_EQ(run("echo", {{"text", "hi"}, {"count", 1}})->error(),
+            "invalid args `count` for command `plugin:demo|echo`: invalid type: integer `1`, expected a boolean");
+  EXPECT_EQ(run("echo", Json::array())->error(),
+            "invalid args `text` for command `plugin:demo|echo`: command plugin:demo|echo missing required key text");
+  EXPECT_FALSE(run("other", Json::object()));
+}
+
+class CorePluginsTest : public AppFixture {
+ protected:
+  Json answer(std::string command, Json args = Json::object(), std::string window = "main") {
+    auto got = backend.call(std::move(command), std::move(args), window);
+    if (!got) return "no answer";
+    return *got ? **got : Json("error: " + got->error());
+  }
+};
+
+TEST_F(CorePluginsTest, AppAnswers) {
+  const auto& c = app().config();
+  const std::pair<const char*, Json> cases[] = {
+      {"version", c.version},
+      {"name", c.product_name},
+      {"identifier", c.identifier},
+      {"runtime_version", std::string(runtime::kRuntimeVersion)},
+      {"bundle_type", runtime::host_os() == runtime::HostOs::MacOS ? "app" : "directory"},
+      {"supports_multiple_windows", false},
+  };
+  for (const auto& [command, expected] : cases) EXPECT_EQ(answer(std::string("plugin:app|") + command), expected);
+}
+
+TEST_F(CorePluginsTest, AppListenersAreForTheDocumentedEventsOnly) {
+  EXPECT_EQ(answer("plugin:app|register_listener", {{"event", "window-shown"}, {"handler", 4}}), Json());
+  EXPECT_EQ(answer("plugin:app|register_listener", {{"event", "window-hidden"}, {"handler", 5}}, "tray"), Json());
+  const std::pair<Json, std::string> refused[] = {
+      {{{"event", "window-moved"}, {"handler", 1}},
+       "invalid args `event` for command `plugin:app|register_listener`: invalid value: string \"window-moved\", "
+       "expected one of window-shown, window-hidden"},
+      {{{"event", "window-shown"}, {"handler", -2}},
+       "invalid args `handler` for command `plugin:app|register_listener`: invalid value: integer `-2`, expected u64"},
+      {{{"handler", 1}},
+       "invalid args `event` for command `plugin:app|register_listener`: command plugin:app|register_listener missing "
+       "required key event"},
+  };
+  for (const auto& [args, error] : refused) EXPECT_EQ(answer("plugin:app|register_listener", args), "error: " + error);
+
+  // Registered listeners hear the runtime's app-level events, and pages cannot forge them.
+  ASSERT_TRUE(app().emit("app:window-shown", "main"));
+  ASSERT_EQ(backend.delivered.size(), 1u);
+  EXPECT_EQ(backend.delivered[0].webview, "main");
+  EXPECT_EQ(answer("plugin:event|emit", {{"event", "app:window-shown"}}),
+            "error: event app:window-shown is the application's own and cannot be emitted by a page");
+  EXPECT_EQ(answer("plugin:event|emit_to", {{"event", "app:window-hidden"}, {"target", "tray"}}),
+            "error: event app:window-hidden is the application's own and cannot be emitted by a page");
+
+  EXPECT_EQ(answer("plugin:app|remove_listener", {{"event", "window-shown"}, {"handler", 4}}), Json());
+  ASSERT_TRUE(app().emit("app:window-shown", "main"));
+  EXPECT_EQ(backend.delivered.size(), 1u);
+  runtime->page_reset("tray");
+  ASSERT_TRUE(app().emit("app:window-hidden", "tray"));
+  EXPECT_EQ(backend.delivered.size(), 1u);
+}
+
+TEST_F(CorePluginsTest, WindowAnswersForTheCallerOrANamedWindow) {
+  EXPECT_EQ(answer("plugin:window|is_visible"), true);
+  EXPECT_EQ(answer("plugin:window|is_visible", {{"label", "tray"}}), false);
+  EXPECT_EQ(answer("plugin:window|scale_factor"), 1.0);
+  EXPECT_EQ(answer("plugin:window|get_all_windows"), (Json{"main", "tray"}));
+  EXPECT_EQ(answer("plugin:window|is_visible", {{"label", "nope"}}), "error: window not found");
+  EXPECT_EQ(answer("plugin:window|title", {{"label", "nope"}}), "");
+  EXPECT_EQ(answer("plugin:window|hide", {{"label", "main"}}, "tray"), Json());
+  EXPECT_EQ(answer("plugin:window|is_visible", {{"label", "main"}}), false);
+  EXPECT_EQ(answer("plugin:window|show"), "error: Command plugin:window|show not allowed by ACL");
+}
+
+}  // namespace
+}  // namespace zuvo::testing
