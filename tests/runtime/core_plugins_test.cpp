@@ -21,7 +21,16 @@ Result<Json> echo_key(runtime::App&, const PluginCall& call) {
 
 constexpr PluginCommand kEcho[] = {{"echo", echo_key}};
 
-TEST(PluginTable, FindsCommandsAndQuotesTheFullName) {
+class CorePluginsTest : public AppFixture {
+ protected:
+  Json answer(std::string command, Json args = Json::object(), std::string window = "main") {
+    auto got = backend.call(std::move(command), std::move(args), window);
+    if (!got) return "no answer";
+    return *got ? **got : Json("error: " + got->error());
+  }
+};
+
+TEST_F(CorePluginsTest, TablesFindCommandsAndQuoteTheFullName) {
   EXPECT_EQ(runtime::find_plugin_command(kEcho, "echo"), &kEcho[0]);
   EXPECT_EQ(runtime::find_plugin_command(kEcho, "ech"), nullptr);
 
@@ -30,8 +39,7 @@ TEST(PluginTable, FindsCommandsAndQuotesTheFullName) {
     std::optional<Result<Json>> out;
     runtime::Invoke call{{"plugin:demo|" + command, std::move(args), "main", "main"},
                          runtime::Responder([&](Result<Json> r) { out = std::move(r); })};
-    auto* app = static_cast<runtime::App*>(nullptr);  // the handler does not touch the app
-    if (!plugin.invoke(*app, command, call)) return std::nullopt;
+    if (!plugin.invoke(app(), command, call)) return std::nullopt;
     return out;
   };
   EXPECT_EQ(**run("echo", {{"text", "hi"}}), "hi");
@@ -43,15 +51,6 @@ TEST(PluginTable, FindsCommandsAndQuotesTheFullName) {
             "invalid args `text` for command `plugin:demo|echo`: command plugin:demo|echo missing required key text");
   EXPECT_FALSE(run("other", Json::object()));
 }
-
-class CorePluginsTest : public AppFixture {
- protected:
-  Json answer(std::string command, Json args = Json::object(), std::string window = "main") {
-    auto got = backend.call(std::move(command), std::move(args), window);
-    if (!got) return "no answer";
-    return *got ? **got : Json("error: " + got->error());
-  }
-};
 
 TEST_F(CorePluginsTest, AppAnswers) {
   const auto& c = app().config();
