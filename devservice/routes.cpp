@@ -1,8 +1,10 @@
 #include "routes.hpp"
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace zuvo::devservice {
 namespace {
@@ -65,6 +67,20 @@ void add_routes(httplib::Server& server, const Options& options, ReportStore& re
     res.set_header("Set-Cookie", "zuvo_e2e_session=kept; Max-Age=86400; Path=/; HttpOnly; SameSite=Lax");
     res.set_header("Cache-Control", "no-store");
     res.set_content(nlohmann::json{{"cookie", req.get_header_value("Cookie")}}.dump(), "application/json");
+  });
+  // A resource that never finishes arriving, as from a stalled service: a page that includes it
+  // never finishes loading. A byte every half second on a connection that stays open, for at most
+  // a minute, or until the reader goes.
+  server.Get("/e2e-stall", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+      for (int i = 0; i < 120; ++i) {
+        if (!sink.write(" ", 1)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      }
+      sink.done();
+      return true;
+    });
   });
   server.Get("/e2e-config.json", [options](const httplib::Request&, httplib::Response& res) {
     nlohmann::json config = {{"ownOrigin", "http://127.0.0.1:" + std::to_string(options.port)}};

@@ -97,17 +97,23 @@ ds_start_xvfb() {
   return 1
 }
 
-# A systray-only tint2 along the top edge. The root properties spare it its wait for a window manager.
+# A systray-only tint2 along the top edge, light like the default theme's panels, so that template
+# tray icons drawn in the theme's foreground read on it. The root properties spare it its wait for
+# a window manager.
 ds_start_tray_host() {
   xprop -root -f _NET_NUMBER_OF_DESKTOPS 32c -set _NET_NUMBER_OF_DESKTOPS 1
   xprop -root -f _NET_CURRENT_DESKTOP 32c -set _NET_CURRENT_DESKTOP 0
   cat >"$DS_TMP/tint2rc" <<'RC'
+rounded = 0
+border_width = 0
+background_color = #f6f5f4 100
+border_color = #000000 0
 panel_items = S
 panel_position = top right horizontal
 panel_size = 40 28
 panel_margin = 0 0
 panel_padding = 4 2 4
-panel_background_id = 0
+panel_background_id = 1
 wm_menu = 0
 panel_dock = 0
 panel_layer = top

@@ -452,6 +452,77 @@ case_cookie() {
   check "the next start's request carries the persistent cookie" "$r" '.carried == "zuvo_e2e_session=kept"'
 }
 
+# publish_tray_colors RRGGBB: as a tray host that publishes its colours does (tint2 does not), sets
+# _NET_SYSTEM_TRAY_COLORS on the tray selection's owner: that foreground, and fixed error, warning
+# and success colours, 16 bits a channel.
+publish_tray_colors() {
+  local hex=$1 manager="" r g b i
+  for i in $(seq 50); do
+    manager=$("$(dirname "$send_close")/zuvo-e2e-tray-manager") && break
+    sleep 0.1
+  done
+  [ -n "$manager" ] || { bad "a tray host owns the tray selection"; return 1; }
+  r=$((16#${hex:0:2} * 257)) g=$((16#${hex:2:2} * 257)) b=$((16#${hex:4:2} * 257))
+  xprop -id "$manager" -f _NET_SYSTEM_TRAY_COLORS 32c -set _NET_SYSTEM_TRAY_COLORS \
+    "$r,$g,$b,65535,0,0,65535,32768,0,0,65535,0"
+}
+
+# icon_pixels RRGGBB OTHER: how many pixels of the tray icon, as on screen now, have exactly each
+# colour, as "N M".
+icon_pixels() {
+  local x y w h
+  read -r x y w h <<<"$icon_geometry"
+  import -window root "$DS_TMP/root.png"
+  convert "$DS_TMP/root.png" -crop "${w}x${h}+${x}+${y}" +repage txt:- |
+    awk -v a="#$1" -v b="#$2" '{ c = tolower($3) } c == a { n++ } c == b { m++ } END { print n + 0, m + 0 }'
+}
+
+# wait_icon_colour DESCRIPTION RRGGBB OTHER: the icon is drawn in the colour (a good part of a
+# 20-pixel shape) and nowhere in OTHER; the repaint is waited for, up to ten seconds.
+icon_geometry=""
+wait_icon_colour() {
+  local what=$1 hex=$2 other=$3 i n=0 m=0
+  for i in $(seq 40); do
+    read -r n m <<<"$(icon_pixels "$hex" "$other")"
+    if [ "$n" -ge 10 ] && [ "$m" -eq 0 ]; then
+      ok "$what ($n pixels of #$hex)"
+      return 0
+    fi
+    sleep 0.25
+  done
+  bad "$what (#$hex: $n pixels, #$other: $m)"
+  return 1
+}
+
+case_tray_colors() {
+  local light_host=1a237e dark_host=ffeb3b
+  start_session
+  # A light panel asks for a dark foreground before the app starts...
+  publish_tray_colors "$light_host" || return 0
+  start_app
+  wait_for "main page" '.kind == "loaded" and .path == "/login"' 60 >/dev/null || return 0
+  icon_geometry=$(tray_icon_geometry) || { bad "the tray icon is embedded in the tray host"; return 0; }
+  wait_icon_colour "on a light host the template icon takes the host's dark foreground" "$light_host" "$dark_host" || true
+  # ...and a switch to a dark panel while it runs asks for a light one.
+  publish_tray_colors "$dark_host" || return 0
+  wait_icon_colour "after the host turns dark the icon is redrawn in its light foreground" "$dark_host" "$light_host" || true
+  app_alive && ok "the app runs on" || bad "the app died"
+}
+
+case_tray_panel_independent() {
+  start_session --redirect /login=/e2e/endless
+  start_app
+  wait_for "the main page starts arriving" '.kind == "endless-started"' 60 >/dev/null || return 0
+  local r
+  r=$(wait_for "the tray panel's page loads though the main page never finishes" '.kind == "loaded" and .path == "/tray"' 30) || return 0
+  check "the tray panel's page has the bridge" "$r" '.bridge == true'
+  if ds_reports 0 | jq -e 'any(.[]; .report.kind == "loaded" and .report.path == "/login")' >/dev/null; then
+    bad "the main page never finished (yet it reported loaded)"
+  else
+    ok "the main page is still loading"
+  fi
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

@@ -1,9 +1,11 @@
-// The GTK backend's decisions that need no display: how launch arguments are read and the scheme
-// handler entry.
+// The GTK backend's decisions that need no display: how launch arguments are read, the desktop
+// entry, and the colour template tray icons are drawn in.
 #include <gtest/gtest.h>
 
 #include "runtime/gtk/launch_args.hpp"
-#include "runtime/gtk/url_scheme.gtk.hpp"
+#include "runtime/gtk/mnemonics.hpp"
+#include "runtime/gtk/tray_tint.hpp"
+#include "runtime/gtk/desktop_entry.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
@@ -19,15 +21,80 @@ TEST(LaunchArguments, OnlyLinksOfOurSchemesAreHandedOn) {
   EXPECT_EQ(addresses_in({"/bin/zuvo", "zuvo://a"}), (std::vector<std::string>{"zuvo://a"}));
 }
 
-TEST(SchemeHandlerEntry, QuotesTheExecutable) {
-  const auto entry = scheme_handler_entry("Zuvo", "/opt/my apps/zuvo$1", {"zuvo"});
-  EXPECT_NE(entry.find("Exec=\"/opt/my apps/zuvo\\\\$1\" -- %u\n"), std::string::npos) << entry;
-  EXPECT_NE(entry.find("MimeType=x-scheme-handler/zuvo;\n"), std::string::npos);
+LauncherEntry launcher(std::string executable) {
+  return {.name = "Zuvo", .comment = "Zuvo Desktop App", .executable = std::move(executable), .icon = "com.zuvo.app",
+          .wm_class = "Zuvo", .schemes = {"zuvo"}};
 }
 
-TEST(SchemeHandlerEntry, APercentSignInThePathIsNoFieldCode) {
-  const auto entry = scheme_handler_entry("Zuvo", "/opt/100%u/zuvo", {"zuvo"});
+TEST(DesktopEntry, ALauncherThatRoutesTheSchemes) {
+  EXPECT_EQ(launcher_entry(launcher("/opt/zuvo/zuvo")),
+            "[Desktop Entry]\nType=Application\nVersion=1.5\nName=Zuvo\nComment=Zuvo Desktop App\n"
+            "Exec=/opt/zuvo/zuvo -- %u\nIcon=com.zuvo.app\nTerminal=false\nCategories=Office;\n"
+            "StartupWMClass=Zuvo\nStartupNotify=true\nMimeType=x-scheme-handler/zuvo;\n");
+}
+
+TEST(DesktopEntry, QuotesTheExecutable) {
+  const auto entry = launcher_entry(launcher("/opt/my apps/zuvo$1"));
+  EXPECT_NE(entry.find("Exec=\"/opt/my apps/zuvo\\\\$1\" -- %u\n"), std::string::npos) << entry;
+}
+
+TEST(DesktopEntry, APercentSignInThePathIsNoFieldCode) {
+  const auto entry = launcher_entry(launcher("/opt/100%u/zuvo"));
   EXPECT_NE(entry.find("Exec=/opt/100%%u/zuvo -- %u\n"), std::string::npos) << entry;
+}
+
+TEST(MenuBarMnemonics, FirstFreeLetterOfEachTitle) {
+  EXPECT_EQ(mnemonic_labels({"Zuvo", "File", "Edit", "View", "Window", "Help"}),
+            (std::vector<std::string>{"_Zuvo", "_File", "_Edit", "_View", "_Window", "_Help"}));
+  EXPECT_EQ(mnemonic_labels({"File", "Format", "ff", "Snake_case"}),
+            (std::vector<std::string>{"_File", "F_ormat", "ff", "_Snake__case"}));
+}
+
+// What a host publishes: foreground, error, warning, success, 16 bits a channel.
+std::vector<long> host_property(long fg_r, long fg_g, long fg_b) {
+  return {fg_r, fg_g, fg_b, 0xffff, 0, 0, 0xffff, 0x8000, 0, 0, 0xffff, 0};
+}
+
+TEST(TemplateTrayColour, HostColoursThenThemeThenFallback) {
+  const Rgb theme_fg{0x2e, 0x34, 0x36};
+  struct Case {
+    const char* host;
+    std::vector<long> property;  // empty: the host publishes nothing
+    std::optional<Rgb> theme;
+    bool read;  // whether the property counts as the host's colours
+    Rgb expected;
+  };
+  const Case cases[] = {
+      {"light host", host_property(0x1a1a, 0x2323, 0x7e7e), theme_fg, true, {0x1a, 0x23, 0x7e}},
+      {"dark host", host_property(0xffff, 0xebeb, 0x3b3b), theme_fg, true, {0xff, 0xeb, 0x3b}},
+      {"no property", {}, theme_fg, false, theme_fg},
+      {"no property, no theme colour", {}, std::nullopt, false, {0xd8, 0xd8, 0xd8}},
+      {"malformed: eleven items", std::vector<long>(11, 0xffff), theme_fg, false, theme_fg},
+      {"malformed: wider than 16 bits", host_property(0x10000, 0, 0), theme_fg, false, theme_fg},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_tray_host_colors(c.property);
+    EXPECT_EQ(parsed.has_value(), c.read) << c.host;
+    EXPECT_EQ(template_colour(parsed, c.theme), c.expected) << c.host;
+  }
+  const auto dark = parse_tray_host_colors(host_property(0xffff, 0xffff, 0xffff));
+  ASSERT_TRUE(dark);
+  EXPECT_EQ(dark->error, (Rgb{0xff, 0, 0}));
+  EXPECT_EQ(dark->warning, (Rgb{0xff, 0x80, 0}));
+  EXPECT_EQ(dark->success, (Rgb{0, 0xff, 0}));
+}
+
+TEST(TemplateTrayColour, ThemeGuessReadsDarkness) {
+  EXPECT_EQ(foreground_for_theme("Adwaita-dark", false), (Rgb{0xd8, 0xd8, 0xd8}));
+  EXPECT_EQ(foreground_for_theme("Adwaita", true), (Rgb{0xd8, 0xd8, 0xd8}));
+  EXPECT_EQ(foreground_for_theme("Adwaita", false), (Rgb{0x2e, 0x34, 0x36}));
+}
+
+TEST(TemplateTrayColour, TintingKeepsEachPixelsAlpha) {
+  const RgbaImage shape{2, 1, {10, 20, 30, 0, 200, 100, 50, 128}};
+  const RgbaImage out = tinted(shape, {1, 2, 3});
+  EXPECT_EQ(out.width, 2u);
+  EXPECT_EQ(out.pixels, (std::vector<std::uint8_t>{1, 2, 3, 0, 1, 2, 3, 128}));
 }
 
 }  // namespace

@@ -76,8 +76,11 @@ void GtkBackend::on_startup() {
     }, this);
   create_windows();
   const auto& config = runtime_->context().config;
-  // A failed registration leaves links unrouted but the application usable.
-  (void)register_url_schemes(app_id_, config.product_name, handled_schemes(*runtime_));
+  // A failed registration leaves links unrouted and the launchers without the application, but the
+  // application usable.
+  (void)register_desktop_entry(app_id_, {.name = config.product_name, .comment = config.package.description,
+                                         .executable = {}, .icon = app_id_, .wm_class = gdk_get_program_class(),
+                                         .schemes = handled_schemes(*runtime_)});
   if (auto st = runtime_->ready(); !st) fatal(st.error());
   ready_ = true;
   if (!queued_urls_.empty()) deliver_urls(std::exchange(queued_urls_, {}));

@@ -15,6 +15,7 @@
 #include "runtime/config.hpp"
 #include "runtime/gtk/menu_view.gtk.hpp"
 #include "runtime/gtk/owned.gtk.hpp"
+#include "runtime/gtk/tray_colors.gtk.hpp"
 #include "runtime/gtk/webview.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -86,6 +87,10 @@ class GtkBackend final : public Backend {
   void refresh_menus();
   void schedule_menu_refresh(bool structural);
   void render_tray_menu(TrayEntry& tray);
+  void show_about(GtkWindow* parent);
+  Rgb template_tint() const;
+  void retint_trays();
+  void start_deferred_loads();
   void deliver_urls(std::vector<std::string> urls);
 
   Runtime* runtime_ = nullptr;
@@ -100,9 +105,11 @@ class GtkBackend final : public Backend {
   std::map<std::string, std::unique_ptr<WindowEntry>, std::less<>> windows_;
   std::optional<Menu> app_menu_;
   std::map<std::string, std::unique_ptr<TrayEntry>, std::less<>> trays_;
+  std::unique_ptr<TrayColourWatch> tray_colours_;  // after trays_: it calls back into them until it goes
   bool menu_refresh_scheduled_ = false;
   bool menu_refresh_structural_ = false;
   bool deferred_loads_started_ = false;
+  bool deferred_timer_set_ = false;
 
   friend struct BackendSignals;
 };

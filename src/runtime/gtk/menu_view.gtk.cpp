@@ -1,6 +1,7 @@
 #include "runtime/gtk/menu_view.gtk.hpp"
 
 #include "runtime/bridge/accelerator.hpp"
+#include "runtime/gtk/mnemonics.hpp"
 #include "runtime/gtk/predefined_items.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -27,25 +28,35 @@ void MenuView::clear() {
 
 void MenuView::render(const Menu& menu) {
   clear();
-  render_children(shell_.get(), menu);
+  std::optional<std::vector<std::string>> labels;
+  if (GTK_IS_MENU_BAR(shell_.get())) {
+    std::vector<std::string> titles;
+    if (auto children = menu.items())
+      for (const auto& child : *children) titles.push_back(child.text());
+    labels = mnemonic_labels(titles);
+  }
+  render_children(shell_.get(), menu, labels ? &*labels : nullptr);
   gtk_widget_show_all(GTK_WIDGET(shell_.get()));
 }
 
-void MenuView::render_children(GtkMenuShell* shell, const MenuItem& parent) {
+void MenuView::render_children(GtkMenuShell* shell, const MenuItem& parent, const std::vector<std::string>* labels) {
   auto children = parent.items();
   if (!children) return;
   // Hidden predefined items can leave separators next to each other; draw only the ones that
   // separate something.
   GtkWidget* trailing_separator = nullptr;
   bool at_start = true;
+  std::size_t index = 0;
   for (const auto& child : *children) {
+    const std::string* label = labels && index < labels->size() ? &(*labels)[index] : nullptr;
+    ++index;
     if (child.kind() == MenuKind::Separator) {
       if (at_start || trailing_separator) continue;
       trailing_separator = gtk_separator_menu_item_new();
       gtk_menu_shell_append(shell, trailing_separator);
       continue;
     }
-    GtkWidget* widget = render_entry(child);
+    GtkWidget* widget = render_entry(child, child.kind() == MenuKind::Submenu ? label : nullptr);
     if (!widget) continue;
     gtk_menu_shell_append(shell, widget);
     trailing_separator = nullptr;
@@ -54,7 +65,7 @@ void MenuView::render_children(GtkMenuShell* shell, const MenuItem& parent) {
   if (trailing_separator) gtk_widget_destroy(trailing_separator);
 }
 
-GtkWidget* MenuView::render_entry(const MenuItem& item) {
+GtkWidget* MenuView::render_entry(const MenuItem& item, const std::string* mnemonic_label) {
   GtkWidget* widget = nullptr;
   std::optional<std::string> accelerator = item.accelerator();
   switch (item.kind()) {
@@ -75,7 +86,8 @@ GtkWidget* MenuView::render_entry(const MenuItem& item) {
       break;
     }
     case MenuKind::Submenu: {
-      widget = gtk_menu_item_new_with_label(item.text().c_str());
+      widget = mnemonic_label ? gtk_menu_item_new_with_mnemonic(mnemonic_label->c_str())
+                              : gtk_menu_item_new_with_label(item.text().c_str());
       GtkWidget* submenu = gtk_menu_new();
       if (accel_) gtk_menu_set_accel_group(GTK_MENU(submenu), accel_);
       render_children(GTK_MENU_SHELL(submenu), item);
@@ -90,7 +102,7 @@ GtkWidget* MenuView::render_entry(const MenuItem& item) {
   if (item.kind() != MenuKind::Submenu)
     connect_owning(widget, "activate", G_CALLBACK(on_activate), Activation{this, item});
   if (accelerator) add_accelerator(widget, *accelerator);
-  bound_.push_back({item, Ref<GtkWidget>::share(widget)});
+  bound_.push_back({item, Ref<GtkWidget>::share(widget), item.text()});
   return widget;
 }
 
@@ -110,15 +122,20 @@ void MenuView::add_accelerator(GtkWidget* widget, const std::string& text) {
 }
 
 void MenuView::sync() {
-  for (const auto& b : bound_) sync_one(b);
+  for (auto& b : bound_) sync_one(b);
 }
 
-void MenuView::sync_one(const Bound& b) {
+void MenuView::sync_one(Bound& b) {
   GtkWidget* w = b.widget.get();
   const MenuItem& item = b.item;
   if (item.kind() == MenuKind::Predefined) return;
   if (gtk_widget_get_sensitive(w) != item.enabled()) gtk_widget_set_sensitive(w, item.enabled());
-  if (item.text() != gtk_menu_item_get_label(GTK_MENU_ITEM(w))) gtk_menu_item_set_label(GTK_MENU_ITEM(w), item.text().c_str());
+  if (item.text() != b.drawn_text) {
+    // A retitled entry loses its mnemonic until the next full render: the old letter may not fit.
+    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(w), FALSE);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(w), item.text().c_str());
+    b.drawn_text = item.text();
+  }
   if (item.kind() == MenuKind::Check &&
       static_cast<bool>(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(w))) != item.checked()) {
     syncing_ = true;

@@ -30,11 +30,13 @@ class MenuView {
   struct Bound {
     MenuItem item;
     Ref<GtkWidget> widget;
+    std::string drawn_text;  // the model's text when drawn: a mnemonic label differs from it
   };
-  void render_children(GtkMenuShell* shell, const MenuItem& parent);
-  GtkWidget* render_entry(const MenuItem& item);
+  // `labels`, when given, are the drawn labels of the children, in their order.
+  void render_children(GtkMenuShell* shell, const MenuItem& parent, const std::vector<std::string>* labels = nullptr);
+  GtkWidget* render_entry(const MenuItem& item, const std::string* mnemonic_label = nullptr);
   void add_accelerator(GtkWidget* widget, const std::string& text);
-  void sync_one(const Bound& bound);
+  void sync_one(Bound& bound);
   static void on_activate(GtkMenuItem* widget, gpointer data);
 
   Ref<GtkMenuShell> shell_;

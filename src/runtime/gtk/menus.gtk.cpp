@@ -1,6 +1,7 @@
 // The application menu bar and what its predefined items do on Linux. The model is the runtime's;
 // this file only draws it and reports activations.
 #include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -44,6 +45,21 @@ Status GtkBackend::set_app_menu(const Menu& menu) {
   return {};
 }
 
+void GtkBackend::show_about(GtkWindow* parent) {
+  const auto& config = runtime_->context().config;
+  std::vector<const char*> authors;
+  for (const auto& a : config.package.authors) authors.push_back(a.c_str());
+  authors.push_back(nullptr);
+  // The installed theme icon at the dialog's size; the built-in picture when there is none.
+  Ref<GdkPixbuf> logo(gtk_icon_theme_load_icon(gtk_icon_theme_get_default(), app_id_.c_str(), 128,
+                                               GTK_ICON_LOOKUP_FORCE_SIZE, nullptr));
+  if (!logo) logo = pixbuf_from(runtime_->context().default_window_icon);
+  gtk_show_about_dialog(parent, "program-name", config.product_name.c_str(), "version", config.version.c_str(),
+                        "comments", config.package.description.c_str(), "title", ("About " + config.product_name).c_str(),
+                        "authors", config.package.authors.empty() ? nullptr : authors.data(), "logo", logo.get(),
+                        nullptr);
+}
+
 void GtkBackend::menu_item_activated(const MenuItem& item, GtkWindow* window) {
   // Activations run after GTK has finished with the menu: a listener may replace the very menu
   // whose item was chosen.
@@ -57,12 +73,9 @@ void GtkBackend::menu_item_activated(const MenuItem& item, GtkWindow* window) {
     for (auto& [label, entry] : windows_)
       if (window && entry->window == window) target = entry.get();
     if (!target) target = active_window();
-    const auto& config = runtime_->context().config;
     switch (*item.predefined()) {
       case Predefined::About:
-        gtk_show_about_dialog(target ? target->window : nullptr, "program-name", config.product_name.c_str(),
-                              "version", config.version.c_str(), "comments", config.package.description.c_str(),
-                              "title", ("About " + config.product_name).c_str(), nullptr);
+        show_about(target ? target->window : nullptr);
         break;
       case Predefined::Hide:
         for (auto& [label, entry] : windows_) gtk_widget_hide(GTK_WIDGET(entry->window));

@@ -72,6 +72,7 @@ class Ref {
 template <class T>
 struct Free;
 template <> struct Free<gchar> { void operator()(gchar* p) const { g_free(p); } };
+template <> struct Free<guchar> { void operator()(guchar* p) const { g_free(p); } };  // raw bytes, as GDK hands out properties
 template <> struct Free<gchar*> { void operator()(gchar** p) const { g_strfreev(p); } };  // a NULL-ended string array
 template <> struct Free<GBytes> { void operator()(GBytes* p) const { g_bytes_unref(p); } };
 template <> struct Free<GError> { void operator()(GError* p) const { g_error_free(p); } };

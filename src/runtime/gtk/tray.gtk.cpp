@@ -5,6 +5,7 @@
 #define GDK_DISABLE_DEPRECATION_WARNINGS
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
+#include "runtime/gtk/tray_colors.gtk.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -15,14 +16,9 @@ struct TrayLink {
   std::string id;
 };
 
-Ref<GdkPixbuf> tray_pixbuf(const RgbaImage& image, bool as_template) {
-  if (!as_template) return pixbuf_from(image);
-  // Only the shape counts in a template image. Linux panels give no foreground colour to draw it
-  // in; a light grey reads on the dark panels most desktops use and on light ones alike.
-  RgbaImage shape = image;
-  for (std::size_t i = 0; i + 3 < shape.pixels.size(); i += 4)
-    shape.pixels[i] = shape.pixels[i + 1] = shape.pixels[i + 2] = 0xd8;
-  return pixbuf_from(shape);
+Ref<GdkPixbuf> tray_pixbuf(const RgbaImage& image, bool as_template, Rgb colour) {
+  // Only the shape counts in a template image: it takes the colour the panel wants.
+  return pixbuf_from(as_template ? tinted(image, colour) : image);
 }
 
 MouseButton button_of(guint button) {
@@ -80,7 +76,9 @@ struct BackendSignals {
 
 Status GtkBackend::create_tray(const TrayState& state) {
   if (trays_.contains(state.id)) return fail("a tray with id " + state.id + " exists already");
-  const auto pixbuf = tray_pixbuf(state.icon, state.icon_as_template);
+  if (state.icon_as_template && !tray_colours_)
+    tray_colours_ = std::make_unique<TrayColourWatch>([this] { retint_trays(); });
+  const auto pixbuf = tray_pixbuf(state.icon, state.icon_as_template, template_tint());
   if (!pixbuf) return fail("the tray icon has no image");
   auto tray = std::make_unique<TrayEntry>();
   tray->state = state;
@@ -100,6 +98,16 @@ Status GtkBackend::create_tray(const TrayState& state) {
   render_tray_menu(stored);
   gtk_status_icon_set_visible(icon, TRUE);
   return {};
+}
+
+Rgb GtkBackend::template_tint() const { return tray_colours_ ? tray_colours_->colour() : Rgb{}; }
+
+void GtkBackend::retint_trays() {
+  for (auto& [id, tray] : trays_) {
+    if (!tray->state.icon_as_template) continue;
+    if (const auto pixbuf = tray_pixbuf(tray->state.icon, true, template_tint()))
+      gtk_status_icon_set_from_pixbuf(tray->icon.get(), pixbuf.get());
+  }
 }
 
 void GtkBackend::render_tray_menu(TrayEntry& tray) {

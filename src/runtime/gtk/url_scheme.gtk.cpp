@@ -8,31 +8,20 @@
 
 #include "runtime/gtk/owned.gtk.hpp"
 #include "runtime/platform.hpp"
-#include "runtime/plugins/xdg_autostart.hpp"
 
 namespace zuvo::runtime::gtk {
 
-std::string scheme_handler_entry(const std::string& name, const std::string& executable,
-                                 const std::vector<std::string>& schemes) {
-  std::string mime;
-  for (const auto& s : schemes) mime += "x-scheme-handler/" + s + ";";
-  // NoDisplay: the entry exists to route links to the application, not to list it twice in menus.
-  return "[Desktop Entry]\nType=Application\nName=" + name +
-         "\nExec=" + xdg_autostart::string_value(xdg_autostart::quote_exec_argument(executable) + " -- %u") +
-         "\nTerminal=false\nNoDisplay=true\nMimeType=" + mime + "\n";
-}
-
-Status register_url_schemes(const std::string& app_id, const std::string& name, const std::vector<std::string>& schemes) {
-  if (schemes.empty()) return {};
+Status register_desktop_entry(const std::string& app_id, LauncherEntry launcher) {
   const auto executable = executable_path();
   if (!executable) return fail("cannot find the application's executable: " + executable.error());
+  launcher.executable = executable->string();
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::path(g_get_user_data_dir()) / "applications";
   std::filesystem::create_directories(dir, ec);
   if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
   const std::string desktop_id = app_id + ".desktop";
   const std::string path = (dir / desktop_id).string();
-  const std::string entry = scheme_handler_entry(name, executable->string(), schemes);
+  const std::string entry = launcher_entry(launcher);
 
   Owned<gchar> current;
   gsize length = 0;
@@ -45,7 +34,7 @@ Status register_url_schemes(const std::string& app_id, const std::string& name, 
   const Ref<GDesktopAppInfo> info(g_desktop_app_info_new_from_filename(path.c_str()));
   if (!info) return fail("cannot read back " + path);
   Status result;
-  for (const auto& scheme : schemes) {
+  for (const auto& scheme : launcher.schemes) {
     const std::string type = "x-scheme-handler/" + scheme;
     const Ref<GAppInfo> handler(g_app_info_get_default_for_type(type.c_str(), FALSE));
     const bool ours = handler && g_strcmp0(g_app_info_get_id(handler.get()), desktop_id.c_str()) == 0;

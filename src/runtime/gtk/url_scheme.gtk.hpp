@@ -1,17 +1,15 @@
 #pragma once
-// Makes this executable the user's handler of the application's URL schemes: a desktop entry in
-// $XDG_DATA_HOME/applications and the default-handler association for each scheme. Idempotent;
-// nothing is written when everything is in place already.
+// Lists the application in the user's launchers and makes this executable the handler of its URL
+// schemes: the desktop entry in $XDG_DATA_HOME/applications and the default-handler association for
+// each scheme. Idempotent; nothing is written when everything is in place already.
 #include <string>
-#include <vector>
 
+#include "runtime/gtk/desktop_entry.hpp"
 #include "runtime/result.hpp"
 
 namespace zuvo::runtime::gtk {
 
-// The desktop entry's text; `executable` is quoted as desktop entries require.
-std::string scheme_handler_entry(const std::string& name, const std::string& executable,
-                                 const std::vector<std::string>& schemes);
-Status register_url_schemes(const std::string& app_id, const std::string& name, const std::vector<std::string>& schemes);
+// `entry.executable` is filled in with this process's own executable.
+Status register_desktop_entry(const std::string& app_id, LauncherEntry entry);
 
 }  // namespace zuvo::runtime::gtk

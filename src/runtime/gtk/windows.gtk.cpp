@@ -17,6 +17,10 @@ struct WindowLink {
   std::string label;
 };
 
+// Long enough for a quick service to deliver the main page first, short enough that a panel
+// opened soon after start is not found blank.
+constexpr guint kDeferredLoadGraceMs = 1500;
+
 std::string page_address(const std::string& origin, const std::string& url) {
   if (url.find("://") != std::string::npos) return url;
   if (url.empty() || url[0] != '/') return origin + "/" + url;
@@ -66,7 +70,12 @@ void GtkBackend::create_window(const WindowConfig& config) {
   gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
   gtk_window_set_skip_pager_hint(window, config.skip_taskbar);
   gtk_window_set_focus_on_map(window, config.focus);
-  if (const auto icon = pixbuf_from(runtime_->context().default_window_icon)) gtk_window_set_icon(window, icon.get());
+  // The theme's icon comes in every size a window manager or task switcher asks for; the built-in
+  // picture is the fallback when it is not installed.
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), app_id_.c_str()))
+    gtk_window_set_icon_name(window, app_id_.c_str());
+  else if (const auto icon = pixbuf_from(runtime_->context().default_window_icon))
+    gtk_window_set_icon(window, icon.get());
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
@@ -101,12 +110,21 @@ void GtkBackend::create_window(const WindowConfig& config) {
 
   const std::string address = page_address(runtime_->context().config.service_origin, config.url);
   // Windows hidden at start load their page after the first visible page is in: on two cores the
-  // page the user is waiting for gets the machine to itself.
+  // page the user is waiting for gets the machine to itself. A slow service, or a main page that
+  // never finishes, must not leave them blank: they load after a short while regardless.
   const bool any_visible = std::ranges::any_of(runtime_->context().config.windows, [](const WindowConfig& w) { return w.visible; });
-  if (!config.visible && any_visible && !deferred_loads_started_)
+  if (!config.visible && any_visible && !deferred_loads_started_) {
     entry->deferred_address = address;
-  else
+    if (!deferred_timer_set_) {
+      deferred_timer_set_ = true;
+      timeout_owning(kDeferredLoadGraceMs, +[](gpointer data) -> gboolean {
+        static_cast<WindowLink*>(data)->backend->start_deferred_loads();
+        return G_SOURCE_REMOVE;
+      }, WindowLink{this, config.label});
+    }
+  } else {
     entry->webview->load(address);
+  }
   if (app_menu_ && entry->menu_view) entry->menu_view->render(*app_menu_);
   WindowEntry& stored = *entry;
   windows_[config.label] = std::move(entry);
@@ -115,7 +133,11 @@ void GtkBackend::create_window(const WindowConfig& config) {
 
 void GtkBackend::on_load_finished(std::string_view label) {
   const WindowEntry* entry = find_window(label);
-  if (deferred_loads_started_ || !entry || !entry->config.visible) return;
+  if (entry && entry->config.visible) start_deferred_loads();
+}
+
+void GtkBackend::start_deferred_loads() {
+  if (deferred_loads_started_) return;
   deferred_loads_started_ = true;
   for (auto& [label, other] : windows_) {
     if (other->deferred_address.empty()) continue;
