@@ -82,6 +82,10 @@ void add_routes(httplib::Server& server, const Options& options, ReportStore& re
       return true;
     });
   });
+  // The page API's TypeScript declarations, for the web team's editors and type checks.
+  server.Get("/types/zuvo-desktop.d.ts", [pages](const httplib::Request&, httplib::Response& res) {
+    serve_file(res, pages + "/types/zuvo-desktop.d.ts", "application/typescript; charset=utf-8");
+  });
   server.Get("/e2e-config.json", [options](const httplib::Request&, httplib::Response& res) {
     nlohmann::json config = {{"ownOrigin", "http://127.0.0.1:" + std::to_string(options.port)}};
     if (options.foreign_port) config["foreignOrigin"] = "http://127.0.0.1:" + std::to_string(*options.foreign_port);

@@ -1,0 +1,19 @@
+// Type-checked against the declarations by tests/devservice (ctest -L page-types): what a page
+// writes must compile, and a misspelt or incomplete call must not.
+import type {} from './zuvo-desktop';
+async function f() {
+  const d = window.zuvoDesktop!;
+  const v: string = await d.invoke('plugin:app|version');
+  const on: boolean = await d.invoke('toggle_launch_at_login');
+  await d.invoke('copy_text_to_clipboard', { text: 'x' });
+  await d.invoke('sign_out');
+  // @ts-expect-error the argument is required
+  await d.invoke('copy_text_to_clipboard');
+  const stop = await d.listen('brand-changed', (e) => { const id: string = e.payload; void id; });
+  await stop();
+  await d.invoke('plugin:webview|get_all_webviews', { a: 1 });
+  // @ts-expect-error a misspelt command of the app
+  await d.invoke('sign_outt');
+  void v; void on;
+}
+void f;

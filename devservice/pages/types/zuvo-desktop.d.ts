@@ -1,0 +1,109 @@
+// Types for the page API that Zuvo Desktop injects into the service's own pages, so that page code
+// gets checking and completion. Served by the development service at /types/zuvo-desktop.d.ts.
+// Every call answers a Promise; a failed call rejects with the error message string.
+// Reference: docs/page-api.md and the README's command list.
+
+export {};
+
+/** A delivered event: its name, the listener's id and the payload. */
+export interface ZuvoEvent<P = unknown> {
+  event: string;
+  id: number;
+  payload: P;
+}
+
+/** The menu state a page pushes with update_app_menu_state. */
+export interface AppMenuState {
+  is_admin: boolean;
+  active_brand_id: string;
+  active_brand_name: string;
+  brands: { id: string; name: string }[];
+  launch_at_login: boolean;
+}
+
+/** Every command a page may call: its argument object and its result. */
+export interface ZuvoCommands {
+  sign_out: { args: {}; result: null };
+  show_main_window: { args: {}; result: null };
+  navigate_main_window: { args: { path: string }; result: null };
+  request_auth_session: { args: {}; result: null };
+  sync_brand_selection: { args: { brandId: string }; result: null };
+  update_app_menu_state: { args: { state: AppMenuState }; result: null };
+  toggle_launch_at_login: { args: {}; result: boolean };
+  check_for_updates: { args: {}; result: null };
+  install_update: { args: {}; result: null };
+  copy_text_to_clipboard: { args: { text: string }; result: null };
+  copy_image_to_clipboard: { args: { pngBase64: string }; result: null };
+  copy_svg_logo_to_clipboard: { args: { svgText: string }; result: null };
+  copy_svg_as_png_to_clipboard: { args: { svgText: string }; result: null };
+
+  'plugin:app|version': { args: {}; result: string };
+  'plugin:app|name': { args: {}; result: string };
+  'plugin:app|identifier': { args: {}; result: string };
+  'plugin:app|runtime_version': { args: {}; result: string };
+  'plugin:app|bundle_type': { args: {}; result: 'app' | 'directory' };
+  'plugin:app|supports_multiple_windows': { args: {}; result: boolean };
+  'plugin:app|register_listener': { args: { event: 'window-shown' | 'window-hidden'; handler: number }; result: null };
+  'plugin:app|remove_listener': { args: { event: 'window-shown' | 'window-hidden'; handler: number }; result: null };
+
+  'plugin:window|hide': { args: { label?: string }; result: null };
+  'plugin:window|is_visible': { args: { label?: string }; result: boolean };
+  'plugin:window|scale_factor': { args: { label?: string }; result: number };
+  'plugin:window|title': { args: { label?: string }; result: string };
+  'plugin:window|get_all_windows': { args: {}; result: string[] };
+
+  'plugin:path|basename': { args: { path: string; ext?: string | null }; result: string };
+  'plugin:path|dirname': { args: { path: string }; result: string };
+  'plugin:path|extname': { args: { path: string }; result: string };
+  'plugin:path|is_absolute': { args: { path: string }; result: boolean };
+  'plugin:path|join': { args: { paths: string[] }; result: string };
+  'plugin:path|normalize': { args: { path: string }; result: string };
+  'plugin:path|resolve': { args: { paths: string[] }; result: string };
+  'plugin:path|resolve_directory': { args: { directory: number | string; path?: string | null }; result: string };
+
+  'plugin:image|new': { args: { rgba: number[]; width: number; height: number }; result: number };
+  'plugin:image|from_bytes': { args: { bytes: number[] }; result: number };
+  'plugin:image|from_path': { args: { path: string }; result: number };
+  'plugin:image|rgba': { args: { rid: number }; result: number[] };
+  'plugin:image|size': { args: { rid: number }; result: { width: number; height: number } };
+  'plugin:resources|close': { args: { rid: number }; result: null };
+
+  'plugin:shell|open': { args: { path: string }; result: null };
+  'plugin:deep-link|get_current': { args: {}; result: string[] | null };
+}
+
+/** Events the native side sends to the pages, with their payloads. */
+export interface ZuvoEvents {
+  navigate: string;
+  'request-auth-session': null;
+  'auth-callback': Record<string, string>;
+  'deep-link': string;
+  'auth-signed-out': null;
+  'brand-changed': string;
+  'toggle-sidebar': null;
+  'launch-at-login-changed': boolean;
+  'updater-status': 'checking' | 'up-to-date' | 'downloading' | 'installed';
+  'updater-available': { current_version: string; notes: string; version: string };
+  'updater-error': { code: string; message: string; stage: string };
+}
+
+export interface ZuvoDesktop {
+  invoke<C extends keyof ZuvoCommands>(command: C, ...args: {} extends ZuvoCommands[C]['args']
+    ? [args?: ZuvoCommands[C]['args']] : [args: ZuvoCommands[C]['args']]): Promise<ZuvoCommands[C]['result']>;
+  /** Any other plug-in command by name (answered "Command … not found" when nothing has it yet). */
+  invoke(command: `plugin:${string}`, args?: Record<string, unknown>): Promise<unknown>;
+
+  /** Answers a function that stops listening. */
+  listen<E extends keyof ZuvoEvents>(event: E, handler: (event: ZuvoEvent<ZuvoEvents[E]>) => void): Promise<() => Promise<void>>;
+  listen(event: string, handler: (event: ZuvoEvent) => void): Promise<() => Promise<void>>;
+
+  /** Sends an event to every page that listens for it (names beginning with "app:" are refused). */
+  emit(event: string, payload?: unknown): Promise<null>;
+}
+
+declare global {
+  interface Window {
+    /** Present only in the desktop app's own pages. */
+    readonly zuvoDesktop?: ZuvoDesktop;
+  }
+}
