@@ -13,6 +13,19 @@
     ['copy_svg_logo_to_clipboard', { svgText: '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><circle cx="32" cy="32" r="30" fill="#4b6bfb"/></svg>' }],
     ['copy_svg_as_png_to_clipboard', { svgText: '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#fb4b6b"/></svg>' }],
   ];
+  // The built-in plug-ins' commands answered today (docs/page-api.md), with sample arguments.
+  const framework = [
+    ['plugin:app|version', {}], ['plugin:app|name', {}], ['plugin:app|identifier', {}], ['plugin:app|runtime_version', {}],
+    ['plugin:app|bundle_type', {}], ['plugin:app|supports_multiple_windows', {}],
+    ['plugin:window|is_visible', {}], ['plugin:window|scale_factor', {}], ['plugin:window|title', {}],
+    ['plugin:window|get_all_windows', {}], ['plugin:window|hide', { label: 'tray' }],
+    ['plugin:path|resolve_directory', { directory: 'downloads', path: 'logo.svg' }],
+    ['plugin:path|join', { paths: ['/a', 'b', '../c'] }], ['plugin:path|normalize', { path: '/a//b/./c/..' }],
+    ['plugin:path|basename', { path: '/brand/logo.svg', ext: '.svg' }], ['plugin:path|extname', { path: 'logo.svg' }],
+    ['plugin:image|new', { rgba: [255, 0, 0, 255], width: 1, height: 1 }], ['plugin:image|size', { rid: 1 }],
+    ['plugin:resources|close', { rid: 1 }], ['plugin:deep-link|get_current', {}],
+    ['plugin:shell|open', { path: 'https://zuvo.example/help' }],
+  ];
   const events = ['navigate', 'request-auth-session', 'auth-callback', 'deep-link', 'auth-signed-out', 'brand-changed',
     'toggle-sidebar', 'launch-at-login-changed', 'updater-status', 'updater-available', 'updater-error'];
 
@@ -43,8 +56,7 @@
     show(out, await settle(desktop.invoke(command, args)), command);
   };
 
-  const list = document.getElementById('commands');
-  for (const [name, args] of commands) {
+  const addCommands = (list, entries) => entries.forEach(([name, args]) => {
     const form = document.createElement('form');
     form.className = 'command';
     form.innerHTML = '<button type="submit"></button><textarea rows="1"></textarea><span></span><output></output>';
@@ -52,7 +64,9 @@
     form.querySelector('textarea').value = JSON.stringify(args);
     form.addEventListener('submit', (e) => { e.preventDefault(); run(form.querySelector('output'), name, form.querySelector('textarea').value); });
     list.appendChild(form);
-  }
+  });
+  addCommands(document.getElementById('commands'), commands);
+  addCommands(document.getElementById('framework'), framework);
   const custom = document.getElementById('custom');
   custom.addEventListener('submit', (e) => {
     e.preventDefault();
