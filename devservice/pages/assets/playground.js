@@ -5,7 +5,7 @@
   const commands = [
     ['sign_out', {}], ['show_main_window', {}], ['navigate_main_window', { path: '/settings' }],
     ['request_auth_session', {}], ['sync_brand_selection', { brandId: 'brand-1' }],
-    ['update_app_menu_state', { state: { is_admin: true, active_brand_id: 'b1', launch_at_login: false,
+    ['update_app_menu_state', { state: { is_admin: true, active_brand_id: 'b1', active_brand_name: 'First brand', launch_at_login: false,
       brands: [{ id: 'b1', name: 'First brand' }, { id: 'b2', name: 'Second brand' }] } }],
     ['toggle_launch_at_login', {}], ['check_for_updates', {}], ['install_update', {}],
     ['copy_text_to_clipboard', { text: 'Hello from Zuvo' }],
