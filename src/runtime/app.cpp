@@ -39,6 +39,10 @@ Status App::set_activation_policy(ActivationPolicy policy) const {
 
 Status App::set_clipboard(ClipboardOffer offer) const { return runtime_->backend().set_clipboard(std::move(offer)); }
 
+Monitors App::monitors() const { return runtime_->backend().monitors(); }
+PixelPoint App::cursor_position() const { return runtime_->backend().cursor_position(); }
+Theme App::theme() const { return runtime_->backend().theme(); }
+
 void App::spawn(std::function<void(const AsyncApp&)> task) const { AsyncApp(*runtime_).spawn(std::move(task)); }
 void App::exit(int code) const { runtime_->backend().exit(code); }
 void App::restart() const { runtime_->backend().restart(); }

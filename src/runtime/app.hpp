@@ -49,6 +49,9 @@ class App {
 
   Status set_activation_policy(ActivationPolicy policy) const;
   Status set_clipboard(ClipboardOffer offer) const;
+  Monitors monitors() const;
+  PixelPoint cursor_position() const;
+  Theme theme() const;
 
   // Runs the task on the task pool, with what a pool thread may use of the application.
   void spawn(std::function<void(const AsyncApp&)> task) const;

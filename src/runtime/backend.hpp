@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/clipboard.hpp"
+#include "runtime/display.hpp"
 #include "runtime/json.hpp"
 #include "runtime/menu.hpp"
 #include "runtime/result.hpp"
@@ -34,6 +35,14 @@ class Backend : public MenuHooks {
   virtual Result<bool> is_window_visible(std::string_view label) = 0;
   virtual Result<double> window_scale_factor(std::string_view label) = 0;
   virtual Status set_window_position(std::string_view label, int x, int y) = 0;
+  virtual Result<WindowGeometry> window_geometry(std::string_view label) = 0;
+  virtual Result<WindowStates> window_states(std::string_view label) = 0;
+  // Maximises the window, or restores a maximised one; nothing for a window that cannot be.
+  virtual Status toggle_maximize(std::string_view label) = 0;
+
+  virtual Monitors monitors() = 0;
+  virtual PixelPoint cursor_position() = 0;
+  virtual Theme theme() = 0;
 
   // Asked once for every emitted event before any delivery; an error is the emit's error.
   virtual Status on_emit(std::string_view /*event*/, const Json& /*payload*/, const std::string* /*only_window*/) {

@@ -10,6 +10,9 @@ Status Window::set_focus() const { return runtime_->backend().focus_window(label
 Result<bool> Window::is_visible() const { return runtime_->backend().is_window_visible(label_); }
 Result<double> Window::scale_factor() const { return runtime_->backend().window_scale_factor(label_); }
 Status Window::set_position(int x, int y) const { return runtime_->backend().set_window_position(label_, x, y); }
+Result<WindowGeometry> Window::geometry() const { return runtime_->backend().window_geometry(label_); }
+Result<WindowStates> Window::states() const { return runtime_->backend().window_states(label_); }
+Status Window::toggle_maximize() const { return runtime_->backend().toggle_maximize(label_); }
 void Window::on_window_event(WindowEventHandler handler) const { runtime_->on_window_event(label_, std::move(handler)); }
 
 }  // namespace zuvo::runtime

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/display.hpp"
 #include "runtime/result.hpp"
 
 namespace zuvo::runtime {
@@ -49,6 +50,9 @@ class Window {
   Result<double> scale_factor() const;
   // The outer top-left corner, in physical pixels.
   Status set_position(int x, int y) const;
+  Result<WindowGeometry> geometry() const;
+  Result<WindowStates> states() const;
+  Status toggle_maximize() const;
   void on_window_event(WindowEventHandler handler) const;
 
  private:

@@ -523,6 +523,28 @@ case_tray_panel_independent() {
   fi
 }
 
+case_window_queries() {
+  start_session --redirect /login=/e2e/window
+  start_app
+  local r
+  r=$(wait_for "window page" '.kind == "window"' 60) || return 0
+  check "the one Xvfb screen is the only monitor, primary and current" "$r" \
+    '(.available_monitors.value | length) == 1 and .available_monitors.value[0].size == {width: 1280, height: 800}
+     and .primary_monitor.value == .available_monitors.value[0] and .current_monitor.value == .available_monitors.value[0]
+     and .available_monitors.value[0].scaleFactor == 1'
+  check "a point on the screen is on it, one far off on none" "$r" \
+    '.fromPoint.value == .available_monitors.value[0] and .outside == {ok: true, value: null}'
+  check "the theme is light or dark" "$r" '.theme.value == "light" or .theme.value == "dark"'
+  check "the pointer has a position" "$r" '(.cursor_position.value.x | type) == "number" and (.cursor_position.value.y | type) == "number"'
+  check "the main window's page area has a size inside its frame" "$r" \
+    '.inner_size.value.width > 0 and .inner_size.value.height > 0 and .outer_size.value.width >= .inner_size.value.width
+     and .outer_size.value.height >= .inner_size.value.height and (.inner_position.value.x | type) == "number"'
+  check "the main window's states" "$r" \
+    '.is_visible.value == true and .is_decorated.value == true and .is_resizable.value == true and .is_minimized.value == false
+     and .is_fullscreen.value == false and .trayDecorated.value == false'
+  check "mobile notions answer null" "$r" '.activity_name == {ok: true, value: null}'
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

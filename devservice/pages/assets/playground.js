@@ -19,6 +19,8 @@
     ['plugin:app|bundle_type', {}], ['plugin:app|supports_multiple_windows', {}],
     ['plugin:window|is_visible', {}], ['plugin:window|scale_factor', {}], ['plugin:window|title', {}],
     ['plugin:window|get_all_windows', {}], ['plugin:window|hide', { label: 'tray' }],
+    ['plugin:window|available_monitors', {}], ['plugin:window|current_monitor', {}], ['plugin:window|theme', {}],
+    ['plugin:window|inner_size', {}], ['plugin:window|is_maximized', {}], ['plugin:window|cursor_position', {}],
     ['plugin:path|resolve_directory', { directory: 'downloads', path: 'logo.svg' }],
     ['plugin:path|join', { paths: ['/a', 'b', '../c'] }], ['plugin:path|normalize', { path: '/a//b/./c/..' }],
     ['plugin:path|basename', { path: '/brand/logo.svg', ext: '.svg' }], ['plugin:path|extname', { path: 'logo.svg' }],

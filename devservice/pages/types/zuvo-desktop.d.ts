@@ -21,6 +21,15 @@ export interface AppMenuState {
   launch_at_login: boolean;
 }
 
+/** A monitor, in physical pixels; `name` is the model the system reports, if any. */
+export interface Monitor {
+  name: string | null;
+  position: { x: number; y: number };
+  size: { width: number; height: number };
+  scaleFactor: number;
+  workArea: { position: { x: number; y: number }; size: { width: number; height: number } };
+}
+
 /** Every command a page may call: its argument object and its result. */
 export interface ZuvoCommands {
   sign_out: { args: {}; result: null };
@@ -51,6 +60,30 @@ export interface ZuvoCommands {
   'plugin:window|scale_factor': { args: { label?: string }; result: number };
   'plugin:window|title': { args: { label?: string }; result: string };
   'plugin:window|get_all_windows': { args: {}; result: string[] };
+  'plugin:window|inner_position': { args: { label?: string }; result: { x: number; y: number } };
+  'plugin:window|outer_position': { args: { label?: string }; result: { x: number; y: number } };
+  'plugin:window|inner_size': { args: { label?: string }; result: { width: number; height: number } };
+  'plugin:window|outer_size': { args: { label?: string }; result: { width: number; height: number } };
+  'plugin:window|is_maximized': { args: { label?: string }; result: boolean };
+  'plugin:window|is_minimized': { args: { label?: string }; result: boolean };
+  'plugin:window|is_fullscreen': { args: { label?: string }; result: boolean };
+  'plugin:window|is_focused': { args: { label?: string }; result: boolean };
+  'plugin:window|is_decorated': { args: { label?: string }; result: boolean };
+  'plugin:window|is_resizable': { args: { label?: string }; result: boolean };
+  'plugin:window|is_maximizable': { args: { label?: string }; result: boolean };
+  'plugin:window|is_minimizable': { args: { label?: string }; result: boolean };
+  'plugin:window|is_closable': { args: { label?: string }; result: boolean };
+  'plugin:window|is_enabled': { args: { label?: string }; result: boolean };
+  'plugin:window|is_always_on_top': { args: { label?: string }; result: boolean };
+  'plugin:window|internal_toggle_maximize': { args: { label?: string }; result: null };
+  'plugin:window|available_monitors': { args: {}; result: Monitor[] };
+  'plugin:window|primary_monitor': { args: {}; result: Monitor | null };
+  'plugin:window|current_monitor': { args: { label?: string }; result: Monitor | null };
+  'plugin:window|monitor_from_point': { args: { x: number; y: number }; result: Monitor | null };
+  'plugin:window|cursor_position': { args: {}; result: { x: number; y: number } };
+  'plugin:window|theme': { args: {}; result: 'light' | 'dark' };
+  'plugin:window|activity_name': { args: {}; result: null };
+  'plugin:window|scene_identifier': { args: {}; result: null };
 
   'plugin:path|basename': { args: { path: string; ext?: string | null }; result: string };
   'plugin:path|dirname': { args: { path: string }; result: string };

@@ -53,6 +53,12 @@ class GtkBackend final : public Backend {
   Result<bool> is_window_visible(std::string_view label) override;
   Result<double> window_scale_factor(std::string_view label) override;
   Status set_window_position(std::string_view label, int x, int y) override;
+  Result<WindowGeometry> window_geometry(std::string_view label) override;
+  Result<WindowStates> window_states(std::string_view label) override;
+  Status toggle_maximize(std::string_view label) override;
+  Monitors monitors() override;
+  PixelPoint cursor_position() override;
+  Theme theme() override;
 
   Status deliver_event(std::string_view webview_label, std::string_view event, const Json& payload) override;
 

@@ -27,11 +27,14 @@ std::optional<TrayHostColors> parse_tray_host_colors(std::span<const long> cardi
   return TrayHostColors{*fg, *error, *warning, *success};
 }
 
-Rgb foreground_for_theme(std::string_view theme_name, bool prefers_dark) {
+bool theme_is_dark(std::string_view theme_name, bool prefers_dark) {
   std::string lower(theme_name);
   std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  const bool dark = prefers_dark || lower.find("dark") != std::string::npos;
-  return dark ? kFallback : kOnLight;
+  return prefers_dark || lower.find("dark") != std::string::npos;
+}
+
+Rgb foreground_for_theme(std::string_view theme_name, bool prefers_dark) {
+  return theme_is_dark(theme_name, prefers_dark) ? kFallback : kOnLight;
 }
 
 Rgb template_colour(const std::optional<TrayHostColors>& host, const std::optional<Rgb>& theme_foreground) {

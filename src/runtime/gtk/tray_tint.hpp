@@ -29,6 +29,8 @@ std::optional<TrayHostColors> parse_tray_host_colors(std::span<const long> cardi
 // A guess from the theme's name and the dark-theme preference, for when the theme gives no usable
 // foreground: light shapes for dark themes, dark ones otherwise.
 Rgb foreground_for_theme(std::string_view theme_name, bool prefers_dark);
+// Whether the desktop's theme is a dark one: the dark-theme preference, or a theme named dark.
+bool theme_is_dark(std::string_view theme_name, bool prefers_dark);
 
 // The host's own colour wins; then the theme's foreground; then a light grey that reads on the
 // dark panels most desktops use.

@@ -9,7 +9,18 @@ HeadlessBackend::HeadlessBackend() : main_thread_(std::this_thread::get_id()) {}
 
 Status HeadlessBackend::start(Runtime& runtime) {
   runtime_ = &runtime;
-  for (const auto& w : runtime.context().config.windows) windows[w.label] = WindowState{w.visible, w.visible && w.focus, std::nullopt, 1.0};
+  for (const auto& w : runtime.context().config.windows) {
+    WindowState state{w.visible, w.visible && w.focus, std::nullopt, 1.0, {}, {}};
+    const PixelSize size{std::uint32_t(w.width), std::uint32_t(w.height)};
+    state.geometry = {{{0, 0}, size}, {{0, 0}, size}, 0};
+    state.states.decorated = w.decorations;
+    state.states.resizable = w.resizable;
+    state.states.maximizable = w.maximizable && w.resizable;
+    state.states.minimizable = w.minimizable;
+    state.states.closable = w.closable;
+    state.states.always_on_top = w.always_on_top;
+    windows[w.label] = state;
+  }
   return runtime.ready();
 }
 
@@ -76,6 +87,28 @@ Result<double> HeadlessBackend::window_scale_factor(std::string_view label) {
 Status HeadlessBackend::set_window_position(std::string_view label, int x, int y) {
   if (auto st = attempt("set_position:" + std::string(label)); !st) return st;
   if (auto* w = find(label)) w->position = {x, y};
+  return {};
+}
+
+Result<WindowGeometry> HeadlessBackend::window_geometry(std::string_view label) {
+  auto* w = find(label);
+  if (!w) return zuvo::fail(window_not_found(label));
+  return w->geometry;
+}
+
+Result<WindowStates> HeadlessBackend::window_states(std::string_view label) {
+  auto* w = find(label);
+  if (!w) return zuvo::fail(window_not_found(label));
+  WindowStates states = w->states;
+  states.focused = w->focused;
+  return states;
+}
+
+Status HeadlessBackend::toggle_maximize(std::string_view label) {
+  if (auto st = attempt("toggle_maximize:" + std::string(label)); !st) return st;
+  auto* w = find(label);
+  if (!w) return zuvo::fail(window_not_found(label));
+  if (w->states.maximizable) w->states.maximized = !w->states.maximized;
   return {};
 }
 

@@ -22,6 +22,8 @@ class HeadlessBackend final : public Backend {
     bool focused = false;
     std::optional<std::pair<int, int>> position;
     double scale_factor = 1.0;
+    WindowGeometry geometry;
+    WindowStates states;
   };
   struct Emitted {
     std::string event;
@@ -52,6 +54,10 @@ class HeadlessBackend final : public Backend {
   std::optional<ActivationPolicy> activation_policy;
   std::vector<std::string> opened_externally;
   std::vector<ClipboardOffer> clipboard;  // every offer, the last one is what the clipboard holds
+  // One 1920×1080 monitor unless a test sets others.
+  Monitors monitors_now{{MonitorInfo{"Headless-1", {{0, 0}, {1920, 1080}}, {{0, 0}, {1920, 1050}}, 1.0}}, 0};
+  PixelPoint cursor;
+  Theme theme_now = Theme::Light;
   std::optional<int> exit_code;
   int restarts = 0;
 
@@ -82,6 +88,12 @@ class HeadlessBackend final : public Backend {
   Result<bool> is_window_visible(std::string_view label) override;
   Result<double> window_scale_factor(std::string_view label) override;
   Status set_window_position(std::string_view label, int x, int y) override;
+  Result<WindowGeometry> window_geometry(std::string_view label) override;
+  Result<WindowStates> window_states(std::string_view label) override;
+  Status toggle_maximize(std::string_view label) override;
+  Monitors monitors() override { return monitors_now; }
+  PixelPoint cursor_position() override { return cursor; }
+  Theme theme() override { return theme_now; }
   Status on_emit(std::string_view event, const Json& payload, const std::string* only_window) override;
   Status deliver_event(std::string_view webview, std::string_view event, const Json& payload) override;
   Status menu_operation(const MenuOp& op) override;

@@ -1,0 +1,127 @@
+// What pages may ask about the desktop and a window. GDK speaks logical pixels; pages get physical
+// ones, so every value is multiplied by the scale factor of the monitor or window it belongs to.
+#include <algorithm>
+
+#include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/gtk/tray_tint.hpp"
+
+namespace zuvo::runtime::gtk {
+namespace {
+
+PixelRect physical(const GdkRectangle& r, int scale) {
+  return {{r.x * scale, r.y * scale}, {std::uint32_t(std::max(0, r.width * scale)), std::uint32_t(std::max(0, r.height * scale))}};
+}
+
+MonitorInfo describe(GdkMonitor* monitor) {
+  const int scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
+  GdkRectangle area{}, work{};
+  gdk_monitor_get_geometry(monitor, &area);
+  gdk_monitor_get_workarea(monitor, &work);
+  const char* model = gdk_monitor_get_model(monitor);
+  return {model ? std::optional<std::string>(model) : std::nullopt, physical(area, scale), physical(work, scale),
+          double(scale)};
+}
+
+}  // namespace
+
+Monitors GtkBackend::monitors() {
+  Monitors out;
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return out;
+  GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+  const int count = gdk_display_get_n_monitors(display);
+  for (int i = 0; i < count; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    if (!monitor) continue;
+    if (monitor == primary) out.primary = out.all.size();
+    out.all.push_back(describe(monitor));
+  }
+  // Without a primary of its own (Xvfb, some Wayland setups) the first monitor stands in.
+  if (!out.primary && !out.all.empty()) out.primary = 0;
+  return out;
+}
+
+PixelPoint GtkBackend::cursor_position() {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return {};
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, x, y);
+  const int scale = monitor ? std::max(1, gdk_monitor_get_scale_factor(monitor)) : 1;
+  return {x * scale, y * scale};
+}
+
+Theme GtkBackend::theme() {
+  Owned<gchar> name;
+  gboolean dark = FALSE;
+  if (GtkSettings* settings = gtk_settings_get_default())
+    g_object_get(settings, "gtk-theme-name", static_cast<gchar**>(out(name)), "gtk-application-prefer-dark-theme", &dark,
+                 nullptr);
+  return theme_is_dark(name ? name.get() : "", dark) ? Theme::Dark : Theme::Light;
+}
+
+Result<WindowGeometry> GtkBackend::window_geometry(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e) return fail(window_not_found(label));
+  GtkWidget* widget = GTK_WIDGET(e->window);
+  const int scale = std::max(1, gtk_widget_get_scale_factor(widget));
+  WindowGeometry g;
+  int width = 0, height = 0;
+  gtk_window_get_size(e->window, &width, &height);
+  GdkWindow* surface = gtk_widget_get_window(widget);
+  if (surface && gtk_widget_get_realized(widget)) {
+    int x = 0, y = 0;
+    gdk_window_get_origin(surface, &x, &y);
+    g.inner = physical({x, y, width, height}, scale);
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(surface, &frame);
+    g.outer = physical(frame, scale);
+    if (GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_window_get_display(surface), surface)) {
+      GdkDisplay* display = gdk_window_get_display(surface);
+      for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i)
+        if (gdk_display_get_monitor(display, i) == monitor) g.monitor = std::size_t(i);
+    }
+  } else {
+    // Never shown yet: the size it will have, where the window manager has not placed it.
+    int x = 0, y = 0;
+    gtk_window_get_position(e->window, &x, &y);
+    g.inner = g.outer = physical({x, y, width, height}, scale);
+  }
+  return g;
+}
+
+Result<WindowStates> GtkBackend::window_states(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e) return fail(window_not_found(label));
+  GtkWidget* widget = GTK_WIDGET(e->window);
+  GdkWindow* surface = gtk_widget_get_window(widget);
+  const GdkWindowState state = surface ? gdk_window_get_state(surface) : GdkWindowState(0);
+  WindowStates s;
+  s.maximized = state & GDK_WINDOW_STATE_MAXIMIZED;
+  s.minimized = state & GDK_WINDOW_STATE_ICONIFIED;
+  s.fullscreen = state & GDK_WINDOW_STATE_FULLSCREEN;
+  s.focused = gtk_window_is_active(e->window);
+  s.decorated = gtk_window_get_decorated(e->window);
+  s.resizable = gtk_window_get_resizable(e->window);
+  s.maximizable = e->config.maximizable && s.resizable;
+  s.minimizable = e->config.minimizable;
+  s.closable = gtk_window_get_deletable(e->window);
+  s.enabled = gtk_widget_get_sensitive(widget);
+  s.always_on_top = e->config.always_on_top;  // set once from the configuration; GTK 3 cannot read it back
+  return s;
+}
+
+Status GtkBackend::toggle_maximize(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e) return fail(window_not_found(label));
+  if (!e->config.maximizable || !gtk_window_get_resizable(e->window)) return {};
+  if (gtk_window_is_maximized(e->window))
+    gtk_window_unmaximize(e->window);
+  else
+    gtk_window_maximize(e->window);
+  return {};
+}
+
+}  // namespace zuvo::runtime::gtk
