@@ -4,7 +4,8 @@
 if(NOT TARGET zuvo)
   return()
 endif()
-file(READ ${CMAKE_SOURCE_DIR}/config/app.json _zuvo_app_json)
+# The configuration as this build compiled it in (placeholders filled).
+file(READ ${CMAKE_BINARY_DIR}/generated/app.json _zuvo_app_json)
 string(JSON ZUVO_APP_ID GET "${_zuvo_app_json}" identifier)
 string(JSON ZUVO_PRODUCT_NAME GET "${_zuvo_app_json}" productName)
 string(JSON ZUVO_PRODUCT_VERSION GET "${_zuvo_app_json}" version)

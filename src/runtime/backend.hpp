@@ -40,6 +40,11 @@ class Backend : public MenuHooks {
   // Maximises the window, or restores a maximised one; nothing for a window that cannot be.
   virtual Status toggle_maximize(std::string_view label) = 0;
 
+  // Where a window's webview sits inside the window, and its size.
+  virtual Result<PixelRect> webview_bounds(std::string_view webview_label) = 0;
+  // Opens the web inspector of a webview, or closes an open one.
+  virtual Status toggle_devtools(std::string_view webview_label) = 0;
+
   virtual Monitors monitors() = 0;
   virtual PixelPoint cursor_position() = 0;
   virtual Theme theme() = 0;

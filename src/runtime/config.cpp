@@ -74,6 +74,7 @@ Result<AppConfig> parse_app_config(std::string_view text) {
     c.version = j.at("version").get<std::string>();
     c.identifier = j.at("identifier").get<std::string>();
     c.data_folder = j.value("dataFolder", c.identifier);
+    c.devtools = j.value("devtools", false);
     if (c.data_folder.empty() || c.data_folder == "." || c.data_folder == ".." ||
         c.data_folder.find('/') != std::string::npos)
       return fail("dataFolder must be a plain folder name: " + c.data_folder);

@@ -47,6 +47,7 @@ struct AppConfig {
   // The folder (under the user's data and cache folders) that holds what pages store: cookies,
   // local storage, caches. A development build has its own, apart from a release build's.
   std::string data_folder;
+  bool devtools = false;  // pages may open the web inspector
   PackageInfo package;
   std::string service_origin;  // serialised origin, e.g. "https://app.example" (no path)
   std::vector<WindowConfig> windows;

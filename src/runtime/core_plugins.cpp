@@ -8,6 +8,7 @@ std::vector<std::unique_ptr<Plugin>> make_core_plugins() {
   std::vector<std::unique_ptr<Plugin>> out;
   out.push_back(core::make_event_plugin());
   out.push_back(core::make_window_plugin());
+  out.push_back(core::make_webview_plugin());
   out.push_back(core::make_app_plugin());
   out.push_back(core::make_path_plugin());
   out.push_back(core::make_image_plugin());

@@ -543,6 +543,9 @@ case_window_queries() {
     '.is_visible.value == true and .is_decorated.value == true and .is_resizable.value == true and .is_minimized.value == false
      and .is_fullscreen.value == false and .trayDecorated.value == false'
   check "mobile notions answer null" "$r" '.activity_name == {ok: true, value: null}'
+  check "the webviews, and the main one below the menu bar, as wide as the page area" "$r" \
+    '(.webviews.value | map(.label)) == ["main", "tray"] and .webviewPosition.value.x == 0 and .webviewPosition.value.y > 0
+     and .webviewSize.value.width == .inner_size.value.width and .webviewSize.value.height < .inner_size.value.height'
 }
 
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }

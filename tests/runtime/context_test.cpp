@@ -14,6 +14,7 @@ TEST(Context, CarriesTheBuiltInConfiguration) {
   EXPECT_EQ(c.version, "3.0.0");
   EXPECT_EQ(c.identifier, "com.zuvo.app");
   EXPECT_EQ(c.data_folder, "com.zuvo.app.dev");  // apart from a release build's
+  EXPECT_TRUE(c.devtools);                        // development builds open the web inspector
   EXPECT_EQ(c.package.description, "Zuvo Desktop App");
   EXPECT_EQ(c.service_origin, "http://127.0.0.1:3000");  // the tests build a development build
   ASSERT_TRUE(c.window("main") && c.window("tray"));

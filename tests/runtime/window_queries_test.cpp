@@ -88,3 +88,39 @@ TEST_F(WindowQueriesTest, ToggleMaximizeOnlyWhereTheWindowCanBe) {
 
 }  // namespace
 }  // namespace zuvo::testing
+
+namespace zuvo::testing {
+namespace {
+
+TEST_F(WindowQueriesTest, WebviewsTheirPlaceAndTheInspector) {
+  auto webview = [&](std::string command, Json args = Json::object()) {
+    auto got = backend.call("plugin:webview|" + command, std::move(args), "main");
+    return *got ? **got : Json("error: " + got->error());
+  };
+  EXPECT_EQ(webview("get_all_webviews"),
+            (Json{{{"label", "main"}, {"windowLabel", "main"}}, {{"label", "tray"}, {"windowLabel", "tray"}}}));
+  backend.windows.at("main").geometry.inner.size = {1200, 776};
+  EXPECT_EQ(webview("webview_position"), (Json{{"x", 0}, {"y", 0}}));
+  EXPECT_EQ(webview("webview_size"), (Json{{"width", 1200}, {"height", 776}}));
+  EXPECT_EQ(webview("webview_size", {{"label", "nope"}}), "error: window not found");
+  // Development builds open the inspector; a release build answers a refusal (tested below).
+  EXPECT_EQ(webview("internal_toggle_devtools"), Json());
+  EXPECT_EQ(backend.log.back(), "toggle_devtools:main");
+}
+
+TEST(WebviewDevtools, ABuildWithoutTheInspectorRefusesIt) {
+  auto sources = app::embedded_context();
+  auto context = runtime::build_context(sources);
+  ASSERT_TRUE(context) << context.error();
+  context->config.devtools = false;
+  runtime::HeadlessBackend backend;
+  auto built = app::make_builder().build(std::move(*context), backend);
+  ASSERT_TRUE(built) << built.error();
+  ASSERT_TRUE(backend.start(**built));
+  auto got = backend.call("plugin:webview|internal_toggle_devtools");
+  EXPECT_EQ(got->error(), "the web inspector is not available in this build");
+  EXPECT_TRUE(std::ranges::none_of(backend.log, [](const std::string& op) { return op.starts_with("toggle_devtools"); }));
+}
+
+}  // namespace
+}  // namespace zuvo::testing

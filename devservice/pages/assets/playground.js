@@ -20,6 +20,7 @@
     ['plugin:window|is_visible', {}], ['plugin:window|scale_factor', {}], ['plugin:window|title', {}],
     ['plugin:window|get_all_windows', {}], ['plugin:window|hide', { label: 'tray' }],
     ['plugin:window|available_monitors', {}], ['plugin:window|current_monitor', {}], ['plugin:window|theme', {}],
+    ['plugin:webview|get_all_webviews', {}], ['plugin:webview|webview_size', {}], ['plugin:webview|internal_toggle_devtools', {}],
     ['plugin:window|inner_size', {}], ['plugin:window|is_maximized', {}], ['plugin:window|cursor_position', {}],
     ['plugin:path|resolve_directory', { directory: 'downloads', path: 'logo.svg' }],
     ['plugin:path|join', { paths: ['/a', 'b', '../c'] }], ['plugin:path|normalize', { path: '/a//b/./c/..' }],

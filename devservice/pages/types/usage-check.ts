@@ -11,7 +11,7 @@ async function f() {
   await d.invoke('copy_text_to_clipboard');
   const stop = await d.listen('brand-changed', (e) => { const id: string = e.payload; void id; });
   await stop();
-  await d.invoke('plugin:webview|get_all_webviews', { a: 1 });
+  await d.invoke('plugin:menu|new', { a: 1 });
   // @ts-expect-error a misspelt command of the app
   await d.invoke('sign_outt');
   void v; void on;

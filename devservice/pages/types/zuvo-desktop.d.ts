@@ -83,6 +83,10 @@ export interface ZuvoCommands {
   'plugin:window|cursor_position': { args: {}; result: { x: number; y: number } };
   'plugin:window|theme': { args: {}; result: 'light' | 'dark' };
   'plugin:window|activity_name': { args: {}; result: null };
+  'plugin:webview|get_all_webviews': { args: {}; result: { label: string; windowLabel: string }[] };
+  'plugin:webview|webview_position': { args: { label?: string }; result: { x: number; y: number } };
+  'plugin:webview|webview_size': { args: { label?: string }; result: { width: number; height: number } };
+  'plugin:webview|internal_toggle_devtools': { args: { label?: string }; result: null };
   'plugin:window|scene_identifier': { args: {}; result: null };
 
   'plugin:path|basename': { args: { path: string; ext?: string | null }; result: string };

@@ -56,6 +56,8 @@ class GtkBackend final : public Backend {
   Result<WindowGeometry> window_geometry(std::string_view label) override;
   Result<WindowStates> window_states(std::string_view label) override;
   Status toggle_maximize(std::string_view label) override;
+  Result<PixelRect> webview_bounds(std::string_view label) override;
+  Status toggle_devtools(std::string_view label) override;
   Monitors monitors() override;
   PixelPoint cursor_position() override;
   Theme theme() override;

@@ -125,3 +125,34 @@ Status GtkBackend::toggle_maximize(std::string_view label) {
 }
 
 }  // namespace zuvo::runtime::gtk
+
+namespace zuvo::runtime::gtk {
+
+Result<PixelRect> GtkBackend::webview_bounds(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e || !e->webview) return fail(window_not_found(label));
+  GtkWidget* view = e->webview->widget();
+  const int scale = std::max(1, gtk_widget_get_scale_factor(view));
+  int x = 0, y = 0;
+  // Below the menu bar in framed windows; (0, 0) before the window has been laid out.
+  if (!gtk_widget_translate_coordinates(view, GTK_WIDGET(e->window), 0, 0, &x, &y)) x = y = 0;
+  return PixelRect{{x * scale, y * scale},
+                   {std::uint32_t(std::max(0, gtk_widget_get_allocated_width(view) * scale)),
+                    std::uint32_t(std::max(0, gtk_widget_get_allocated_height(view) * scale))}};
+}
+
+Status GtkBackend::toggle_devtools(std::string_view label) {
+  auto* e = find_window(label);
+  if (!e || !e->webview) return fail(window_not_found(label));
+  WebKitWebView* view = e->webview->view();
+  // Turned on only when a page asks, which the runtime allows only in builds that let it.
+  webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), TRUE);
+  WebKitWebInspector* inspector = webkit_web_view_get_inspector(view);
+  if (webkit_web_inspector_get_web_view(inspector))
+    webkit_web_inspector_close(inspector);
+  else
+    webkit_web_inspector_show(inspector);
+  return {};
+}
+
+}  // namespace zuvo::runtime::gtk

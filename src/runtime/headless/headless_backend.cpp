@@ -112,6 +112,18 @@ Status HeadlessBackend::toggle_maximize(std::string_view label) {
   return {};
 }
 
+Result<PixelRect> HeadlessBackend::webview_bounds(std::string_view label) {
+  auto* w = find(label);
+  if (!w) return zuvo::fail(window_not_found(label));
+  return PixelRect{{0, 0}, w->geometry.inner.size};
+}
+
+Status HeadlessBackend::toggle_devtools(std::string_view label) {
+  if (auto st = attempt("toggle_devtools:" + std::string(label)); !st) return st;
+  if (!find(label)) return zuvo::fail(window_not_found(label));
+  return {};
+}
+
 Status HeadlessBackend::on_emit(std::string_view event, const Json& payload, const std::string* only_window) {
   if (auto st = attempt("emit:" + std::string(event)); !st) return st;
   emitted.push_back({std::string(event), payload, only_window ? std::optional(*only_window) : std::nullopt});

@@ -91,6 +91,8 @@ class HeadlessBackend final : public Backend {
   Result<WindowGeometry> window_geometry(std::string_view label) override;
   Result<WindowStates> window_states(std::string_view label) override;
   Status toggle_maximize(std::string_view label) override;
+  Result<PixelRect> webview_bounds(std::string_view label) override;
+  Status toggle_devtools(std::string_view label) override;
   Monitors monitors() override { return monitors_now; }
   PixelPoint cursor_position() override { return cursor; }
   Theme theme() override { return theme_now; }

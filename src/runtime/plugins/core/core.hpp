@@ -8,6 +8,7 @@ namespace zuvo::runtime::core {
 
 std::unique_ptr<Plugin> make_event_plugin();
 std::unique_ptr<Plugin> make_window_plugin();
+std::unique_ptr<Plugin> make_webview_plugin();
 std::unique_ptr<Plugin> make_app_plugin();
 std::unique_ptr<Plugin> make_path_plugin();
 std::unique_ptr<Plugin> make_image_plugin();
