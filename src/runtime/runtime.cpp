@@ -166,6 +166,13 @@ bool Runtime::window_event(std::string_view label, WindowEvent& event) {
   return !(event.kind() == WindowEventKind::CloseRequested && event.close_prevented());
 }
 
+void Runtime::window_visibility_changed(std::string_view label, bool visible) {
+  // Only to the pages that registered: these are the runtime's own, not the application's events.
+  const std::string_view event = visible ? kWindowShownEvent : kWindowHiddenEvent;
+  const Json payload = std::string(label);
+  for (const auto& webview : events_.page_targets(event, nullptr)) (void)backend_.deliver_event(webview, event, payload);
+}
+
 void Runtime::on_window_event(std::string_view label, WindowEventHandler handler) {
   window_handlers_[std::string(label)].push_back(std::move(handler));
 }

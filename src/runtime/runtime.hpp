@@ -29,6 +29,9 @@ using InvokeHandler = std::function<bool(App&, Invoke&)>;
 
 inline constexpr std::string_view kSetupFailed = "Failed to setup app: error encountered during setup hook: ";
 inline constexpr std::string_view kRunFailed = "error while running the application: ";
+// The application-level events a page registers for with plugin:app|register_listener.
+inline constexpr std::string_view kWindowShownEvent = "app:window-shown";
+inline constexpr std::string_view kWindowHiddenEvent = "app:window-hidden";
 // What work waiting for the UI thread hears once the application is closing.
 inline constexpr std::string_view kClosing = "the application is closing";
 
@@ -68,6 +71,9 @@ class Runtime {
   void tray_icon_event(const TrayIconEvent& event);
   // Answers whether the window may close.
   bool window_event(std::string_view label, WindowEvent& event);
+  // A window was shown or hidden: the pages that registered for it hear "app:window-shown" or
+  // "app:window-hidden" with its label.
+  void window_visibility_changed(std::string_view label, bool visible);
   // A page (re)loaded or went away: its event listeners and the resources it held are gone.
   void page_reset(std::string_view webview_label) {
     events_.drop_webview(webview_label);

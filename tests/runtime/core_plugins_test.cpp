@@ -111,3 +111,28 @@ TEST_F(CorePluginsTest, WindowAnswersForTheCallerOrANamedWindow) {
 
 }  // namespace
 }  // namespace zuvo::testing
+
+namespace zuvo::testing {
+namespace {
+
+TEST_F(CorePluginsTest, PagesThatRegisteredHearWindowsComeAndGo) {
+  ASSERT_EQ(answer("plugin:app|register_listener", {{"event", "window-shown"}, {"handler", 3}}, "tray"), Json());
+  ASSERT_EQ(answer("plugin:app|register_listener", {{"event", "window-hidden"}, {"handler", 4}}, "tray"), Json());
+  ASSERT_TRUE(app().window("main")->hide());
+  ASSERT_TRUE(app().window("main")->hide());  // already hidden: nothing to tell
+  ASSERT_TRUE(app().window("main")->show());
+  ASSERT_EQ(backend.delivered.size(), 2u);
+  EXPECT_EQ(backend.delivered[0].webview, "tray");
+  EXPECT_EQ(backend.delivered[0].event, "app:window-hidden");
+  EXPECT_EQ(backend.delivered[0].payload, "main");
+  EXPECT_EQ(backend.delivered[1].event, "app:window-shown");
+  EXPECT_TRUE(backend.emitted.empty());  // the application's own events are not these
+
+  ASSERT_EQ(answer("plugin:app|remove_listener", {{"event", "window-shown"}, {"handler", 3}}, "tray"), Json());
+  ASSERT_TRUE(app().window("main")->hide());
+  ASSERT_TRUE(app().window("main")->show());
+  EXPECT_EQ(backend.delivered.size(), 3u);  // only the hide
+}
+
+}  // namespace
+}  // namespace zuvo::testing

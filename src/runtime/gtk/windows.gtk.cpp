@@ -107,6 +107,15 @@ void GtkBackend::create_window(const WindowConfig& config) {
     const auto& link = *static_cast<WindowLink*>(data);
     link.backend->on_window_destroyed(link.label);
   }), WindowLink{this, config.label});
+  // However a window comes and goes (a command, the tray, the close button), pages that asked hear.
+  connect_owning(window, "show", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+    const auto& link = *static_cast<WindowLink*>(data);
+    link.backend->runtime().window_visibility_changed(link.label, true);
+  }), WindowLink{this, config.label});
+  connect_owning(window, "hide", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+    const auto& link = *static_cast<WindowLink*>(data);
+    link.backend->runtime().window_visibility_changed(link.label, false);
+  }), WindowLink{this, config.label});
 
   const std::string address = page_address(runtime_->context().config.service_origin, config.url);
   // Windows hidden at start load their page after the first visible page is in: on two cores the

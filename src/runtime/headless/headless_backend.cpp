@@ -56,13 +56,19 @@ bool HeadlessBackend::has_window(std::string_view label) { return find(label) !=
 
 Status HeadlessBackend::show_window(std::string_view label) {
   if (auto st = attempt("show:" + std::string(label)); !st) return st;
-  if (auto* w = find(label)) w->visible = true;
+  if (auto* w = find(label); w && !w->visible) {
+    w->visible = true;
+    runtime_->window_visibility_changed(label, true);
+  }
   return {};
 }
 
 Status HeadlessBackend::hide_window(std::string_view label) {
   if (auto st = attempt("hide:" + std::string(label)); !st) return st;
-  if (auto* w = find(label)) w->visible = w->focused = false;
+  if (auto* w = find(label); w && w->visible) {
+    w->visible = w->focused = false;
+    runtime_->window_visibility_changed(label, false);
+  }
   return {};
 }
 
