@@ -24,6 +24,13 @@ struct PluginCall {
   const Json& args() const { return request.args; }
   const std::string& window_label() const { return request.window_label; }
   const std::string& webview_label() const { return request.webview_label; }
+  // The window or webview a command acts on: the one an optional string `label` names, else the
+  // caller's own (`own`).
+  std::string label_or(const std::string& own) const {
+    const Json& a = request.args;
+    if (a.is_object() && a.contains("label") && a["label"].is_string()) return a["label"].get<std::string>();
+    return own;
+  }
 
   // The member `key`, decoded by `decode`; missing or undecodable is the framework's text naming
   // key and command.

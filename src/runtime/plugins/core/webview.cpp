@@ -8,11 +8,7 @@ namespace {
 inline constexpr std::string_view kDevtoolsRefused = "the web inspector is not available in this build";
 
 // Each window has one webview, under the window's label; a `label` names another than the caller's.
-std::string target_label(const PluginCall& call) {
-  const Json& args = call.args();
-  if (args.is_object() && args.contains("label") && args["label"].is_string()) return args["label"].get<std::string>();
-  return call.webview_label();
-}
+std::string target_label(const PluginCall& call) { return call.label_or(call.webview_label()); }
 
 Result<PixelRect> bounds(App& app, const PluginCall& call) {
   const std::string label = target_label(call);

@@ -10,11 +10,7 @@ namespace zuvo::runtime::core {
 namespace {
 
 // Commands act on the calling window unless a `label` names another.
-std::string target_label(const PluginCall& call) {
-  const Json& args = call.args();
-  if (args.is_object() && args.contains("label") && args["label"].is_string()) return args["label"].get<std::string>();
-  return call.window_label();
-}
+std::string target_label(const PluginCall& call) { return call.label_or(call.window_label()); }
 
 Result<Window> target(App& app, const PluginCall& call) {
   auto window = app.window(target_label(call));
