@@ -1,0 +1,33 @@
+#pragma once
+// The update check: endpoints rendered and queried in order, the release manifest decoded, the
+// version compared. Runs on a task-pool thread; blocks on the network.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/result.hpp"
+#include "updater/check/http.hpp"
+#include "updater/record.hpp"
+
+namespace zuvo::updater {
+
+struct CheckSettings {
+  std::vector<std::string> endpoints;  // URL templates, each https (checked by install_location's caller)
+  std::string current_version;         // semantic-version text of the running app
+  std::filesystem::path install_location;
+  HttpOptions http;
+};
+
+// "The configured updater endpoint must use a secure protocol like `https`." unless every endpoint
+// is an https URL.
+Status check_endpoints_secure(const std::vector<std::string>& endpoints);
+
+// From the running executable's path: its directory, or the ".app" two levels above a
+// "Contents/MacOS" directory; "Failed to determine updater package extract path." otherwise.
+Result<std::filesystem::path> install_location_for(const std::filesystem::path& executable);
+
+// No update (nullopt), an update record, or the failure's text.
+Result<std::optional<UpdateRecord>> check_for_update(const CheckSettings& settings);
+
+}  // namespace zuvo::updater

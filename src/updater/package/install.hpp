@@ -1,0 +1,31 @@
+#pragma once
+// Putting a verified package in place of the running bundle: unpack into a fresh staging directory,
+// move the running bundle aside into a fresh backup directory, move the new one in, touch it. Both
+// directories are removed at the end; the previous bundle is put back if the new one cannot be.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "runtime/result.hpp"
+
+namespace zuvo::updater {
+
+struct InstallOptions {
+  // Runs one shell command with administrator rights (the system asks the user) and answers whether
+  // it ran and succeeded. Empty: the platform's way (osascript on macOS, pkexec on Linux), run from
+  // the calling thread. The application passes one that runs osascript on the UI thread.
+  std::function<Status(const std::string& shell_command)> run_elevated;
+};
+
+// Unpacks `package` (gzip + tar, first path component dropped) and installs it at `location`.
+// Refuses, before touching anything, a Linux install location that is not a Zuvo bundle directory.
+Status install_package(std::span<const std::uint8_t> package, const std::filesystem::path& location,
+                       const InstallOptions& options = {});
+
+// The shell command run with administrator rights: remove `location`, move `staged` to it; both
+// paths quoted so that every character is literal.
+std::string elevated_move_command(const std::filesystem::path& staged, const std::filesystem::path& location);
+
+}  // namespace zuvo::updater
