@@ -15,5 +15,7 @@ inline constexpr std::string_view kLaunchAtLoginChanged = "launch-at-login-chang
 inline constexpr std::string_view kUpdaterStatus = "updater-status";
 inline constexpr std::string_view kUpdaterAvailable = "updater-available";
 inline constexpr std::string_view kUpdaterError = "updater-error";
+// Beyond the three update events: download progress for the page's progress bar.
+inline constexpr std::string_view kUpdaterProgress = "updater-progress";
 
 }  // namespace zuvo::app::events

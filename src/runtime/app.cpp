@@ -1,6 +1,7 @@
 #include "runtime/app.hpp"
 
 #include "runtime/async_app.hpp"
+#include "runtime/platform.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime {
@@ -45,7 +46,11 @@ Theme App::theme() const { return runtime_->backend().theme(); }
 
 void App::spawn(std::function<void(const AsyncApp&)> task) const { AsyncApp(*runtime_).spawn(std::move(task)); }
 void App::exit(int code) const { runtime_->backend().exit(code); }
-void App::restart() const { runtime_->backend().restart(); }
+void App::restart() const {
+  // An empty path fails the exec, which the backend reports; the system always knows its own here.
+  restart(executable_path().value_or(std::filesystem::path()));
+}
+void App::restart(const std::filesystem::path& executable) const { runtime_->backend().restart(executable); }
 
 std::span<const std::unique_ptr<Plugin>> App::plugins() const { return runtime_->plugins(); }
 

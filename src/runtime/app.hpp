@@ -56,7 +56,10 @@ class App {
   // Runs the task on the task pool, with what a pool thread may use of the application.
   void spawn(std::function<void(const AsyncApp&)> task) const;
   void exit(int code) const;
+  // Starts the application again: the executable it started from, or `executable` (an update may
+  // name another file of the new bundle).
   void restart() const;
+  void restart(const std::filesystem::path& executable) const;
 
   template <class T>
   T* plugin() const {

@@ -32,7 +32,10 @@ class AsyncApp {
   Status emit(std::string_view event, Json payload) const;
   void spawn(std::function<void(const AsyncApp&)> task) const;
   void exit(int code) const;
+  // Starts the application again: the executable it started from, or `executable` (an update may
+  // name another file of the new bundle).
   void restart() const;
+  void restart(const std::filesystem::path& executable) const;
 
   template <class T>
   T* plugin() const {

@@ -1,6 +1,7 @@
 #pragma once
 // What a platform backend provides. The portable core decides; the backend draws, delivers and
 // reports. Every method is called on the UI thread unless it says otherwise.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,7 +73,9 @@ class Backend : public MenuHooks {
   virtual void post_to_main(std::function<void()> task) = 0;
   virtual bool on_main_thread() const = 0;
   virtual void exit(int code) = 0;
-  virtual void restart() = 0;
+  // Ends the event loop's run and starts `executable` with this process's arguments (the program
+  // name excepted); does not return.
+  virtual void restart(const std::filesystem::path& executable) = 0;
 };
 
 // The backend this build was configured with (ZUVO_BACKEND); each backend's library defines it.

@@ -17,7 +17,9 @@ HostOs host_os() {
 #endif
 }
 
-Result<std::filesystem::path> executable_path() {
+namespace {
+
+Result<std::filesystem::path> read_executable_path() {
 #if defined(__APPLE__)
   std::uint32_t size = 0;
   (void)_NSGetExecutablePath(nullptr, &size);
@@ -34,6 +36,15 @@ Result<std::filesystem::path> executable_path() {
   if (ec) return fail(ec.message());
   return path;
 #endif
+}
+
+}  // namespace
+
+Result<std::filesystem::path> executable_path() {
+  // Read once: after an update has put a new file at the same path, the system names the running
+  // image as deleted, while everything that asks wants the installed path.
+  static const Result<std::filesystem::path> path = read_executable_path();
+  return path;
 }
 
 }  // namespace zuvo::runtime

@@ -12,7 +12,8 @@ enum class HostOs { MacOS, Linux };
 // The system this build is made for.
 HostOs host_os();
 
-// The running executable's absolute path, as the system reports it (links resolved). Used to
+// The running executable's absolute path, as the system reported it the first time it was asked
+// (links resolved); the runtime asks at start-up. Used to
 // register the application with the system, to restart it and to find the installation to update.
 Result<std::filesystem::path> executable_path();
 

@@ -2,6 +2,7 @@
 
 #include "runtime/core_plugins.hpp"
 #include "runtime/fatal.hpp"
+#include "runtime/platform.hpp"
 #include "runtime/text.hpp"
 
 namespace zuvo::runtime {
@@ -16,6 +17,7 @@ struct Runtime::UiWait {
 Runtime::Runtime(Context context, Backend& backend, unsigned workers)
     : context_(std::move(context)), backend_(backend), app_(*this), tasks_(workers) {
   core_plugins_ = make_core_plugins();
+  (void)executable_path();  // remembered before anything can replace the file
 }
 
 Runtime::~Runtime() {

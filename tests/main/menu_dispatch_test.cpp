@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "main/handlers.hpp"
-#include "main/menu_update_check.hpp"
 #include "support/app_fixture.hpp"
 
 namespace zuvo::testing {
@@ -16,6 +15,8 @@ struct Route {
   int update_checks = 0;
 };
 
+bool is_update_event(std::string_view name) { return name.starts_with("updater-"); }
+
 const std::vector<std::string> kNavigate{"emit:navigate", "show:main", "focus:main"};
 const std::vector<std::string> kShowMain{"show:main", "focus:main"};
 
@@ -28,24 +29,37 @@ class MenuDispatchTest : public AppFixture {
   void activate(std::string_view id) {
     runtime->menu_activated(id);
     runtime->tasks().wait_idle();
+    backend.run_pending();  // events from the pool are delivered on the UI thread
   }
   std::vector<std::string> window_and_event_ops() const {
     std::vector<std::string> out;
     for (const auto& op : backend.log)
-      if (!op.starts_with("menu.")) out.push_back(op);
+      if (!op.starts_with("menu.") && !op.starts_with("emit:updater-")) out.push_back(op);
+    return out;
+  }
+  // A menu-started update check announces itself before anything else it does.
+  int update_checks_started() const {
+    int n = 0;
+    for (const auto& e : backend.emitted) n += e.event == "updater-status" && e.payload == "checking";
+    return n;
+  }
+  std::vector<runtime::HeadlessBackend::Emitted> other_events() const {
+    std::vector<runtime::HeadlessBackend::Emitted> out;
+    for (const auto& e : backend.emitted)
+      if (!is_update_event(e.event)) out.push_back(e);
     return out;
   }
   void check(const Route& r) {
     SCOPED_TRACE(r.id);
     backend.clear_records();
-    const auto checks_before = app::menu_update_checks_run();
     activate(r.id);
     EXPECT_EQ(window_and_event_ops(), r.ops);
-    ASSERT_LE(backend.emitted.size(), 1u);
-    if (!backend.emitted.empty()) {
-      EXPECT_EQ(backend.emitted[0].payload, r.payload);
+    const auto others = other_events();
+    ASSERT_LE(others.size(), 1u);
+    if (!others.empty()) {
+      EXPECT_EQ(others[0].payload, r.payload);
     }
-    EXPECT_EQ(app::menu_update_checks_run() - checks_before, static_cast<std::uint64_t>(r.update_checks));
+    EXPECT_EQ(update_checks_started(), r.update_checks);
   }
 };
 
@@ -147,12 +161,12 @@ TEST_F(MenuDispatchTest, FailuresAreDroppedAndTheNextStepStillRuns) {
 }
 
 TEST_F(MenuDispatchTest, EveryUpdateCheckIsItsOwn) {
-  const auto before = app::menu_update_checks_run();
   runtime->menu_activated("check_updates");
   runtime->menu_activated("check_updates");
   runtime->menu_activated("tray_check_updates");
   runtime->tasks().wait_idle();
-  EXPECT_EQ(app::menu_update_checks_run() - before, 3u);
+  backend.run_pending();
+  EXPECT_EQ(update_checks_started(), 3);
 }
 
 TEST_F(MenuDispatchTest, ABrandPickedInEitherMenuNamesItsId) {

@@ -113,9 +113,9 @@ void GtkBackend::exit(int code) {
   if (app_) g_application_quit(G_APPLICATION(app_.get()));
 }
 
-void GtkBackend::restart() {
+void GtkBackend::restart(const std::filesystem::path& executable) {
   if (!on_main_thread()) {
-    post_to_main([this] { restart(); });
+    post_to_main([this, executable] { restart(executable); });
     return;
   }
   std::fflush(stdout);
@@ -130,12 +130,11 @@ void GtkBackend::restart() {
     g_dbus_connection_flush_sync(bus, nullptr, nullptr);
   }
   auto args = own_command_line();
-  std::string argv0 = args.empty() ? std::string("zuvo") : args[0];
-  char* argv[] = {argv0.data(), nullptr};
-  if (auto executable = executable_path(); !executable)
-    std::fprintf(stderr, "restart failed: %s\n", executable.error().c_str());
-  else if (execv(executable->c_str(), argv) != 0)
-    std::fprintf(stderr, "restart failed: %s\n", std::strerror(errno));
+  if (args.empty()) args.emplace_back(executable.string());
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  if (execv(executable.c_str(), argv.data()) != 0) std::fprintf(stderr, "restart failed: %s\n", std::strerror(errno));
   std::fflush(stderr);
   ::_exit(1);
 }

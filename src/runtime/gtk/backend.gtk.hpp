@@ -75,7 +75,7 @@ class GtkBackend final : public Backend {
   void post_to_main(std::function<void()> task) override;
   bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
   void exit(int code) override;
-  void restart() override;
+  void restart(const std::filesystem::path& executable) override;
 
   // ---- used by the backend's parts ----
   Runtime& runtime() { return *runtime_; }

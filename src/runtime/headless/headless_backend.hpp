@@ -60,6 +60,7 @@ class HeadlessBackend final : public Backend {
   Theme theme_now = Theme::Light;
   std::optional<int> exit_code;
   int restarts = 0;
+  std::filesystem::path restarted_into;
 
   // ---- faults ----
   // Every operation whose "op:subject" equals `op` fails with `message` from now on (or `times` times),
@@ -108,7 +109,10 @@ class HeadlessBackend final : public Backend {
   void post_to_main(std::function<void()> task) override;
   bool on_main_thread() const override { return std::this_thread::get_id() == main_thread_; }
   void exit(int code) override { exit_code = code; }
-  void restart() override { ++restarts; }
+  void restart(const std::filesystem::path& executable) override {
+    ++restarts;
+    restarted_into = executable;
+  }
 
   Runtime* runtime() const { return runtime_; }
 

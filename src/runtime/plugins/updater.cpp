@@ -11,7 +11,6 @@ Status UpdaterPlugin::initialize(App&, const Json& s) {
   } catch (const Json::exception& e) {
     return fail(std::string("invalid updater settings: ") + e.what());
   }
-  if (settings_.endpoints.empty()) return fail("the updater needs at least one endpoint");
   return {};
 }
 

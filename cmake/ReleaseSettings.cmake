@@ -1,0 +1,30 @@
+# A build that is not a development build ships to users: it must not trust the development update
+# key (its secret half is in this repository) and must reach the service and the update host over
+# https only. Also runs on its own (cmake -D... -P) so the rule can be tested without a configure.
+function(zuvo_check_release_settings dev_build pubkey dev_pubkey service_origin update_host)
+  if(dev_build)
+    return()
+  endif()
+  set(problems "")
+  if(pubkey STREQUAL dev_pubkey)
+    list(APPEND problems "ZUVO_UPDATE_PUBKEY is the development key, whose secret half is public: pass the public key of the release signing key")
+  endif()
+  if(NOT service_origin MATCHES "^https://[^/]")
+    list(APPEND problems "ZUVO_SERVICE_ORIGIN must be an https origin (is \"${service_origin}\")")
+  endif()
+  if(NOT update_host MATCHES "^https://[^/]")
+    list(APPEND problems "ZUVO_UPDATE_HOST must be an https origin (is \"${update_host}\")")
+  endif()
+  if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "A release build (ZUVO_DEV_BUILD=OFF) refuses these settings:\n  ${text}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  file(READ ${CMAKE_CURRENT_LIST_DIR}/../config/update-pubkey.txt dev_pubkey)
+  string(STRIP "${dev_pubkey}" dev_pubkey)
+  zuvo_check_release_settings("${ZUVO_DEV_BUILD}" "${ZUVO_UPDATE_PUBKEY}" "${dev_pubkey}"
+                              "${ZUVO_SERVICE_ORIGIN}" "${ZUVO_UPDATE_HOST}")
+  message(STATUS "release settings accepted")
+endif()
