@@ -452,6 +452,56 @@ case_cookie() {
   check "the next start's request carries the persistent cookie" "$r" '.carried == "zuvo_e2e_session=kept"'
 }
 
+# The whole update path on the real app: installed with `cmake --install` into a prefix of its own,
+# a release published with `zuvoctl release publish` on a loopback HTTPS server whose test CA the
+# development build trusts; the page checks, installs, and the app restarts into the new bundle.
+case_update() {
+  local build=${ZUVO_E2E_BUILD_DIR:?} prefix="$DS_TMP/prefix" www="$DS_TMP/www" next="$DS_TMP/next/zuvo"
+  local endpoint_dir="$DS_TMP/www/desktop/updates/linux-$(uname -m)" r i
+  cmake --install "$build" --prefix "$prefix" >/dev/null || { bad "cmake --install lays the app out"; return 0; }
+  # The release: the installed bundle with a newer marker and, as its executable, a stand-in that
+  # records how it was started.
+  mkdir -p "$(dirname "$next")"
+  cp -a "$prefix/lib/zuvo" "$next"
+  jq '.version = "3.0.1"' "$prefix/lib/zuvo/zuvo-bundle.json" >"$next/zuvo-bundle.json"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$0" "$@" >"%s"\n' "$DS_TMP/restarted" >"$next/zuvo"
+  chmod 755 "$next/zuvo"
+  "${ZUVO_E2E_ZUVOCTL:?}" release publish "$next" --secret-key "$root/tests/fixtures/updater-key/TEST-ONLY-dev-secret.key" \
+    --version 3.0.1 --url "https://127.0.0.1:3443/packages/zuvo-3.0.1.tar.gz" --notes "e2e release" "$www/packages" \
+    >/dev/null || { bad "zuvoctl release publish"; return 0; }
+  mkdir -p "$endpoint_dir"
+  cp "$www/packages/latest.json" "$endpoint_dir/3.0.0"
+  bash "$root/tests/updater/make-test-ca.sh" "$DS_TMP/ca" >/dev/null 2>&1 || { bad "a test CA is made"; return 0; }
+  mkdir -p "$(dirname "${ZUVO_E2E_UPDATE_CA:?}")"
+  cp "$DS_TMP/ca/ca.pem" "$ZUVO_E2E_UPDATE_CA"
+  "${ZUVO_E2E_UPDATE_SERVER:?}" --root "$www" --cert "$DS_TMP/ca/server.pem" --key "$DS_TMP/ca/server.key" \
+    --port 3443 >"$DS_TMP/update-server.log" 2>&1 &
+  ds_track $!
+  start_session --redirect /login=/e2e/update
+  app_bin="$prefix/bin/zuvo"
+  start_app --flag
+  r=$(wait_for "the check" '.kind == "updater" and .event == "updater-available"' 60) || { rm -f "$ZUVO_E2E_UPDATE_CA"; return 0; }
+  check "the check finds the published release" "$r" \
+    '.payload == {current_version: "3.0.0", notes: "e2e release", version: "3.0.1"}'
+  r=$(wait_for "the check's answer" '.kind == "updater" and .event == "check-answer"' 10) &&
+    check "check_for_updates answers null" "$r" '.payload == null'
+  r=$(wait_for "the install" '.kind == "updater" and .event == "updater-status" and .payload == "downloading"' 30) &&
+    ok "install_update reports downloading"
+  for i in $(seq 600); do [ -s "$DS_TMP/restarted" ] && break; sleep 0.1; done
+  rm -f "$ZUVO_E2E_UPDATE_CA"
+  if [ ! -s "$DS_TMP/restarted" ]; then bad "the app restarts into the new bundle"; return 0; fi
+  if [ "$(cat "$DS_TMP/restarted")" = "$prefix/lib/zuvo/zuvo"$'\n'"--flag" ]; then
+    ok "the restart starts the new executable at the installed path with the same arguments"
+  else
+    bad "restart target and arguments (got $(tr '\n' ' ' <"$DS_TMP/restarted"))"
+  fi
+  check "the bundle is the new one" "$(cat "$prefix/lib/zuvo/zuvo-bundle.json")" '.version == "3.0.1"'
+  grep -q '^Downloading and installing update\.\.\.$' "$DS_TMP/app.log" && grep -q '^Downloaded [0-9]* of Some([0-9]*)$' "$DS_TMP/app.log" &&
+    grep -q '^Download complete, installing\.\.\.$' "$DS_TMP/app.log" &&
+    grep -q '^Update installed successfully! Restarting app\.\.\.$' "$DS_TMP/app.log" &&
+    ok "the install prints its lines" || bad "the install prints its lines"
+}
+
 # publish_tray_colors RRGGBB: as a tray host that publishes its colours does (tint2 does not), sets
 # _NET_SYSTEM_TRAY_COLORS on the tray selection's owner: that foreground, and fixed error, warning
 # and success colours, 16 bits a channel.
