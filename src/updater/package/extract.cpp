@@ -74,7 +74,7 @@ Status check_links(const fs::path& root) {
        it.increment(ec)) {
     if (!it->is_symlink(ec)) continue;
     const auto resolved = fs::weakly_canonical(it->path(), ec);
-    if (ec || !within(resolved, root)) return fail(refused(fs::relative(it->path(), root).string()));
+    if (ec || !within(resolved, root)) return fail(refused(it->path().lexically_relative(root).string()));
   }
   if (ec) return fail(ec.message());
   return {};
@@ -109,8 +109,6 @@ Status extract_package(std::span<const std::uint8_t> package, const fs::path& in
     const auto target = into / *rest;
 
     const auto type = archive_entry_filetype(entry);
-    if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)
-      return fail(fill(kSpecialFileFormat, {archive_path}));
     if (const char* hardlink = archive_entry_hardlink(entry)) {
       const auto link_rest = inner_path(hardlink);
       if (!link_rest || link_rest->empty()) return fail(refused(archive_path));
@@ -118,6 +116,8 @@ Status extract_package(std::span<const std::uint8_t> package, const fs::path& in
     } else if (type == AE_IFLNK) {
       const char* link = archive_entry_symlink(entry);
       if (!link || !link_stays_inside(target, link, into)) return fail(refused(archive_path));
+    } else if (type != AE_IFREG && type != AE_IFDIR) {
+      return fail(fill(kSpecialFileFormat, {archive_path}));
     }
     archive_entry_set_pathname(entry, target.c_str());
 

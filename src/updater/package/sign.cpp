@@ -84,8 +84,20 @@ Result<SecretBytes> load_secret_key(std::string_view file_text, std::string_view
   crypto_generichash_update(&state, keynum->key_id, sizeof keynum->key_id);
   crypto_generichash_update(&state, keynum->secret, sizeof keynum->secret);
   crypto_generichash_final(&state, checksum, sizeof checksum);
-  const bool intact = sodium_memcmp(checksum, keynum->checksum, sizeof checksum) == 0;
+  // minisign leaves the checksum of an unencrypted key zero; the key's own public half (the second
+  // half of an Ed25519 secret key, derivable from the first) then shows whether it is intact.
+  const bool checked = encrypted || !sodium_is_zero(keynum->checksum, sizeof keynum->checksum);
+  bool intact = !checked || sodium_memcmp(checksum, keynum->checksum, sizeof checksum) == 0;
   sodium_memzero(&state, sizeof state);
+  if (intact) {
+    std::uint8_t public_key[crypto_sign_PUBLICKEYBYTES];
+    crypto_sign_ed25519_sk_to_pk(public_key, keynum->secret);
+    SecretBytes derived(static_cast<KeynumSk*>(sodium_malloc(sizeof(KeynumSk))));
+    if (!derived) return fail(std::string(kNoSecureMemory));
+    std::uint8_t derived_public[crypto_sign_PUBLICKEYBYTES];
+    crypto_sign_seed_keypair(derived_public, derived->secret, keynum->secret);
+    intact = sodium_memcmp(public_key, derived_public, sizeof public_key) == 0;
+  }
   if (!intact) return fail(std::string(encrypted ? kWrongPassword : kCorruptKey));
   return keynum;
 }
