@@ -17,11 +17,11 @@ struct Rule {
 // Order matters: a text that names a permission problem is one even when it also mentions a
 // signature, and so on down the table. "libcurl" is the name our HTTP client puts in its texts.
 constexpr std::array<Rule, 5> kRules{{
-      {{"permission"}, {"install", "PERMISSION_DENIED"}},
-      {{"signature", "minisign", "decode"}, {"download", "SIGNATURE_INVALID"}},
-      {{"network", "libcurl", "http", "could not fetch"}, {"download", "DOWNLOAD_FAILED"}},
-      {{"extract", "temp"}, {"install", "EXTRACT_FAILED"}},
-      {{"binary not found", "invalid updater"}, {"install", "INVALID_ARCHIVE"}},
+    {{"permission"}, {"install", "PERMISSION_DENIED"}},
+    {{"signature", "minisign", "decode"}, {"download", "SIGNATURE_INVALID"}},
+    {{"network", "libcurl", "http", "could not fetch"}, {"download", "DOWNLOAD_FAILED"}},
+    {{"extract", "temp"}, {"install", "EXTRACT_FAILED"}},
+    {{"binary not found", "invalid updater"}, {"install", "INVALID_ARCHIVE"}},
 }};
 
 constexpr Classification kDefault{"install", "INSTALL_FAILED"};
