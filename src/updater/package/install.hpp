@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "runtime/result.hpp"
 
@@ -17,7 +18,12 @@ struct InstallOptions {
   // it ran and succeeded. Empty: the platform's way (osascript on macOS, pkexec on Linux), run from
   // the calling thread. The application passes one that runs osascript on the UI thread.
   std::function<Status(const std::string& shell_command)> run_elevated;
+  // For tests: runs once the running bundle has been moved aside, just before the new one moves in;
+  // a failure it answers stands for the new bundle failing to move in.
+  std::function<Status()> before_move_in;
 };
+
+inline constexpr std::string_view kMoveIntoPlaceFailed = "Failed to move the new app into place";
 
 // Unpacks `package` (gzip + tar, first path component dropped) and installs it at `location`.
 // Refuses, before touching anything, a Linux install location that is not a Zuvo bundle directory.
