@@ -10,6 +10,7 @@
 #include "runtime/platform.hpp"
 #include "runtime/plugins/updater.hpp"
 #include "updater/package/classify.hpp"
+#include "updater/package/elevate.hpp"
 #include "updater/package/restart_target.hpp"
 
 namespace zuvo::app {
@@ -122,7 +123,7 @@ UpdateRunEnv app_update_env(const AsyncApp& app) {
   if (runtime::host_os() == runtime::HostOs::MacOS) {
     // The system's scripting facility asks for the administrator's password from the UI thread only.
     env.install.run_elevated = [&app](const std::string& command) -> Status {
-      auto outcome = app.on_ui([&command](runtime::App&) { return updater::run_elevated_default(command); });
+      auto outcome = app.on_ui([&command](runtime::App&) { return updater::run_elevated_by_system(command); });
       if (!outcome) return fail(outcome.error());
       return *outcome;
     };

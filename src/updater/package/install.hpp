@@ -30,10 +30,6 @@ inline constexpr std::string_view kMoveIntoPlaceFailed = "Failed to move the new
 Status install_package(std::span<const std::uint8_t> package, const std::filesystem::path& location,
                        const InstallOptions& options = {});
 
-// The platform's way to run `shell_command` with administrator rights (osascript on macOS, which must
-// be called on the UI thread; pkexec on Linux), from the calling thread.
-Status run_elevated_default(const std::string& shell_command);
-
 // The shell command run with administrator rights: remove `location`, move `staged` to it; both
 // paths quoted so that every character is literal.
 std::string elevated_move_command(const std::filesystem::path& staged, const std::filesystem::path& location);
