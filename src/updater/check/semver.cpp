@@ -13,7 +13,7 @@ bool is_identifier_char(char c) {
 bool all_digits(std::string_view s) { return std::ranges::all_of(s, is_digit); }
 
 std::string describe(char c) {
-  if (c >= 0x21 && c <= 0x7e) return std::string("'") + c + "'";
+  if (c >= 0x20 && c <= 0x7e) return std::string("'") + c + "'";
   static constexpr char kHex[] = "0123456789abcdef";
   const auto byte = static_cast<unsigned char>(c);
   return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xf];
