@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "test_server.hpp"
 #include "updater/check/download.hpp"
 
@@ -13,6 +16,14 @@ struct Progress {
   std::vector<std::pair<std::size_t, std::optional<std::uint64_t>>> chunks;
   int completed = 0;
   bool chunk_after_complete = false;
+
+  // Lets the server send chunk n only once n chunks have arrived, so each arrives on its own.
+  std::mutex mutex;
+  std::condition_variable arrived;
+  void wait_for_chunks(std::size_t n) {
+    std::unique_lock lock(mutex);
+    arrived.wait_for(lock, std::chrono::seconds(10), [&] { return chunks.size() >= n; });
+  }
 };
 
 class Download : public ::testing::Test {
@@ -25,16 +36,20 @@ class Download : public ::testing::Test {
     return download_package(
         server.url(path), http,
         [this](std::size_t length, std::optional<std::uint64_t> total) {
-          progress.chunk_after_complete |= progress.completed > 0;
-          progress.chunks.emplace_back(length, total);
+          {
+            std::lock_guard lock(progress.mutex);
+            progress.chunk_after_complete |= progress.completed > 0;
+            progress.chunks.emplace_back(length, total);
+          }
+          progress.arrived.notify_all();
         },
         [this] { ++progress.completed; });
   }
 
   static std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+  Progress progress;  // outlives the server, whose answers may wait on it
   HttpsTestServer server;
-  Progress progress;
 };
 
 TEST_F(Download, NonSuccessStatusNamesNumberAndReason) {
@@ -68,7 +83,8 @@ TEST_F(Download, KnownLengthReachesEveryChunkAndTheBodyIsKept) {
 }
 
 TEST_F(Download, EachChunkIsReportedWithItsOwnLengthAndAnUnknownTotal) {
-  server.on("/chunked", Scripted{.chunks = {"a", "bb", "ccc"}, .pause = std::chrono::milliseconds(100)});
+  server.on("/chunked", Scripted{.chunks = {"a", "bb", "ccc"},
+                                 .before_chunk = [this](std::size_t n) { progress.wait_for_chunks(n); }});
   const auto result = run("/chunked");
   ASSERT_TRUE(result) << result.error();
   EXPECT_EQ(*result, bytes("abbccc"));

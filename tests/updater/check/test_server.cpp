@@ -112,7 +112,7 @@ void HttpsTestServer::answer(const Scripted& scripted, httplib::Response& respon
   response.set_chunked_content_provider("application/octet-stream",
                                         [this, scripted, wait_for_stop](size_t, httplib::DataSink& sink) {
                                           for (std::size_t i = 0; i < scripted.chunks.size(); ++i) {
-                                            if (i > 0) std::this_thread::sleep_for(scripted.pause);
+                                            if (i > 0 && scripted.before_chunk) scripted.before_chunk(i);
                                             if (!sink.write(scripted.chunks[i].data(), scripted.chunks[i].size()))
                                               return false;
                                           }

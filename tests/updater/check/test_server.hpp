@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,7 +39,9 @@ struct Scripted {
   std::vector<std::pair<std::string, std::string>> headers{};
   std::string body{};                   // sent with a Content-Length
   std::vector<std::string> chunks{};    // when not empty: chunked, no Content-Length, instead of body
-  std::chrono::milliseconds pause{0};   // between chunks
+  // Runs before chunk n (n >= 1) is sent: a test can hold the next chunk until the client has
+  // taken the previous one.
+  std::function<void(std::size_t n)> before_chunk{};
   bool stall_after_chunks = false;      // then send nothing more until the server stops
   bool stall_before_headers = false;    // accept the request and never answer it
 };
