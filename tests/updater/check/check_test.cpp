@@ -17,8 +17,8 @@ constexpr std::string_view kNoValidRelease = "Could not fetch a valid release JS
 HttpOptions test_http() {
   HttpOptions http;
   http.extra_ca_file = testing::trusted_certs().ca;
-  http.connect_timeout = std::chrono::milliseconds(2000);
-  http.stall_timeout = std::chrono::milliseconds(2000);
+  http.connect_timeout = std::chrono::seconds(10);
+  http.stall_timeout = std::chrono::seconds(10);
   return http;
 }
 

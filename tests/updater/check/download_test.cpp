@@ -28,11 +28,12 @@ struct Progress {
 
 class Download : public ::testing::Test {
  protected:
-  Result<std::vector<std::uint8_t>> run(const std::string& path) {
+  Result<std::vector<std::uint8_t>> run(const std::string& path,
+                                        std::chrono::milliseconds stall = std::chrono::seconds(10)) {
     HttpOptions http;
     http.extra_ca_file = testing::trusted_certs().ca;
-    http.connect_timeout = std::chrono::milliseconds(2000);
-    http.stall_timeout = std::chrono::milliseconds(300);
+    http.connect_timeout = std::chrono::seconds(10);
+    http.stall_timeout = stall;
     return download_package(
         server.url(path), http,
         [this](std::size_t length, std::optional<std::uint64_t> total) {
@@ -96,7 +97,7 @@ TEST_F(Download, EachChunkIsReportedWithItsOwnLengthAndAnUnknownTotal) {
 
 TEST_F(Download, ABodyThatStallsFailsWithTheBodyError) {
   server.on("/stall", Scripted{.chunks = {"first"}, .stall_after_chunks = true});
-  const auto result = run("/stall");
+  const auto result = run("/stall", std::chrono::milliseconds(300));
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "request or response body error for url (" + server.url("/stall") + ")");
   EXPECT_EQ(progress.completed, 0);

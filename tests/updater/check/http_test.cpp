@@ -10,17 +10,18 @@ namespace {
 using testing::HttpsTestServer;
 using testing::Scripted;
 
-HttpOptions quick_http() {
+// Limits that a loaded machine never reaches on loopback, or, when `tight`, ones a silent peer hits soon.
+HttpOptions test_http(bool tight = false) {
   HttpOptions http;
   http.extra_ca_file = testing::trusted_certs().ca;
-  http.connect_timeout = std::chrono::milliseconds(300);
-  http.stall_timeout = std::chrono::milliseconds(300);
+  http.connect_timeout = std::chrono::milliseconds(tight ? 300 : 10000);
+  http.stall_timeout = std::chrono::milliseconds(tight ? 300 : 10000);
   http.max_redirects = 3;
   return http;
 }
 
 // The status of a GET, or its failure text.
-std::string outcome(const std::string& url, const HttpOptions& http = quick_http()) {
+std::string outcome(const std::string& url, const HttpOptions& http = test_http()) {
   const auto head = http_get(url, "application/json", http, {});
   return head ? std::to_string(head->status) : head.error().text;
 }
@@ -41,13 +42,13 @@ TEST(HttpTrust, VerifiesTheCertificateChainAndTheHostName) {
     EXPECT_EQ(outcome(url), "error sending request for url (" + url + ")");
 
   // Without the test CA only the system's roots count, and they do not know it.
-  HttpOptions system_roots = quick_http();
+  HttpOptions system_roots = test_http();
   system_roots.extra_ca_file.reset();
   EXPECT_EQ(outcome(good.url("/ok"), system_roots), "error sending request for url (" + good.url("/ok") + ")");
 }
 
 TEST(HttpTrust, AnUnreadableExtraCaIsABuilderError) {
-  HttpOptions http = quick_http();
+  HttpOptions http = test_http();
   http.extra_ca_file = "/nonexistent/ca.pem";
   EXPECT_EQ(outcome("https://127.0.0.1:1/", http), "builder error");
 }
@@ -67,11 +68,11 @@ TEST(HttpRedirects, FollowedWithinTheLimitAndOnlyToHttps) {
 TEST(HttpLimits, ASilentPeerFailsTheRequest) {
   testing::SilentServer silent;
   const std::string url = "https://127.0.0.1:" + std::to_string(silent.port()) + "/x";
-  EXPECT_EQ(outcome(url), "error sending request for url (" + url + ")");
+  EXPECT_EQ(outcome(url, test_http(true)), "error sending request for url (" + url + ")");
 
   HttpsTestServer server;
   server.on("/hang", Scripted{.stall_before_headers = true});
-  EXPECT_EQ(outcome(server.url("/hang")), "error sending request for url (" + server.url("/hang") + ")");
+  EXPECT_EQ(outcome(server.url("/hang"), test_http(true)), "error sending request for url (" + server.url("/hang") + ")");
 }
 
 TEST(HttpHead, HeaderLookupIgnoresCase) {
