@@ -48,7 +48,8 @@ struct HttpHead {
 };
 
 struct HttpHandlers {
-  // Called once, when the final response's headers are in; false skips the body.
+  // Called once with the final response's headers, before its first body piece (or after the
+  // transfer when it has no body); false skips the body.
   std::function<bool(const HttpHead&)> on_head;
   // Called for every piece of the body as it arrives.
   std::function<void(std::span<const std::uint8_t>)> on_data;
@@ -60,7 +61,8 @@ struct HttpError {
 };
 
 // GET `url` with the given Accept value. The head of the final response, or the failure.
-std::expected<HttpHead, HttpError> http_get(const std::string& url, std::string_view accept, const HttpOptions& options,
-                          const HttpHandlers& handlers);
+// An exception thrown by a handler stops the transfer and reaches the caller.
+std::expected<HttpHead, HttpError> http_get(const std::string& url, std::string_view accept,
+                                            const HttpOptions& options, const HttpHandlers& handlers);
 
 }  // namespace zuvo::updater
