@@ -28,9 +28,12 @@ int failed(const std::string& text) {
 
 }  // namespace
 
+int run_update_check(std::span<const std::string_view> args);
+
 int run_update(std::span<const std::string_view> args) {
   if (args.empty()) return kUsageError;
   const auto action = args[0];
+  if (action == "check") return run_update_check(args);
   const auto options = parse_options(args.subspan(1), {"pubkey", "signature"});
   const std::size_t positional = action == "verify" ? 1 : action == "install-local" ? 2 : 0;
   if (positional == 0 || !options || options->positional.size() != positional || !options->get("pubkey") ||

@@ -13,7 +13,7 @@
 namespace zuvo::updater {
 
 struct CheckSettings {
-  std::vector<std::string> endpoints;  // URL templates, each https (checked by install_location's caller)
+  std::vector<std::string> endpoints;  // URL templates, in order; the caller checks them with check_endpoints_secure
   std::string current_version;         // semantic-version text of the running app
   std::filesystem::path install_location;
   HttpOptions http;
