@@ -456,6 +456,7 @@ case_cookie() {
 # a release published with `zuvoctl release publish` on a loopback HTTPS server whose test CA the
 # development build trusts; the page checks, installs, and the app restarts into the new bundle.
 case_update() {
+  start_session --redirect /login=/e2e/update
   local build=${ZUVO_E2E_BUILD_DIR:?} prefix="$DS_TMP/prefix" www="$DS_TMP/www" next="$DS_TMP/next/zuvo"
   local endpoint_dir="$DS_TMP/www/desktop/updates/linux-$(uname -m)" r i
   cmake --install "$build" --prefix "$prefix" >/dev/null || { bad "cmake --install lays the app out"; return 0; }
@@ -477,7 +478,6 @@ case_update() {
   "${ZUVO_E2E_UPDATE_SERVER:?}" --root "$www" --cert "$DS_TMP/ca/server.pem" --key "$DS_TMP/ca/server.key" \
     --port 3443 >"$DS_TMP/update-server.log" 2>&1 &
   ds_track $!
-  start_session --redirect /login=/e2e/update
   app_bin="$prefix/bin/zuvo"
   start_app --flag
   r=$(wait_for "the check" '.kind == "updater" and .event == "updater-available"' 60) || { rm -f "$ZUVO_E2E_UPDATE_CA"; return 0; }
@@ -489,7 +489,10 @@ case_update() {
     ok "install_update reports downloading"
   for i in $(seq 600); do [ -s "$DS_TMP/restarted" ] && break; sleep 0.1; done
   rm -f "$ZUVO_E2E_UPDATE_CA"
-  if [ ! -s "$DS_TMP/restarted" ]; then bad "the app restarts into the new bundle"; return 0; fi
+  if [ ! -s "$DS_TMP/restarted" ]; then
+    bad "the app restarts into the new bundle"
+    return 0
+  fi
   if [ "$(cat "$DS_TMP/restarted")" = "$prefix/lib/zuvo/zuvo"$'\n'"--flag" ]; then
     ok "the restart starts the new executable at the installed path with the same arguments"
   else
