@@ -1,7 +1,8 @@
 #!/bin/sh
 # Update package benchmark: verify + unpack + install of a ~100 MB bundle by the updater's code
 # (`zuvoctl update install-local`, which runs exactly what the app runs after the download) against
-# `minisign -V` followed by `tar -xzf` on the same package; and the updater's peak memory.
+# `minisign -V` followed by `tar -xzf` on the same package; and the peak memory of the whole path the app
+# runs (download from a loopback HTTPS server, check, unpack, install: zuvo-update-bench).
 # Usage: bench/run-update-bench.sh [BUILD_DIR]  (a RelWithDebInfo or Release build with zuvoctl)
 # Goals: (a) at most 1.1x the time of (b); peak RSS at most 1.2 x package size + 32 MB.
 set -eu
@@ -10,7 +11,8 @@ build=${1:-$root/build}
 zuvoctl=$build/bin/zuvoctl
 keys=$root/tests/fixtures/updater-key
 runs=${RUNS:-3}
-[ -x "$zuvoctl" ] || { echo "build zuvoctl first: cmake --build $build --target zuvoctl" >&2; exit 1; }
+[ -x "$zuvoctl" ] && [ -x "$build/bin/zuvo-update-bench" ] || {
+  echo "build first: cmake --build $build --target zuvoctl zuvo-update-bench zuvo_test_update_server" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 command -v minisign >/dev/null || { echo "needs minisign" >&2; exit 1; }
 
@@ -59,8 +61,18 @@ while [ $n -lt "$runs" ]; do
   cat "$work/b.one" >> "$b_times"
   n=$((n + 1))
 done
+# Peak memory of the whole path as the app runs it: download from a loopback HTTPS server, check,
+# unpack, install (zuvo-update-bench).
+bash "$root/tests/updater/make-test-ca.sh" "$work/ca" >/dev/null 2>&1
+"$build/bin/zuvo_test_update_server" --root "$work/out" --cert "$work/ca/server.pem" --key "$work/ca/server.key" \
+  --port 0 > "$work/server.out" 2>/dev/null &
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
+while [ ! -s "$work/server.out" ]; do sleep 0.1; done
+port=$(head -1 "$work/server.out")
 fresh_location
-/usr/bin/time -v "$zuvoctl" update install-local --pubkey "$pub" --signature "$sig" "$pkg" "$work/apps/zuvo" >/dev/null 2> "$work/a.v"
+/usr/bin/time -v "$build/bin/zuvo-update-bench" "https://127.0.0.1:$port/$(basename "$pkg")" "$work/ca/ca.pem" \
+  "$pub" "$sig" "$work/apps/zuvo" >/dev/null 2> "$work/a.v" || { cat "$work/a.v" >&2; exit 1; }
 peak_kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/a.v")
 
 a=$(cut -d' ' -f1 "$a_times" | best)
@@ -74,5 +86,5 @@ print(f"bundle {bundle_mb} MB, package {pkg / mb:.1f} MB; best of {runs} runs")
 print(f"(a) zuvoctl update install-local: {a:.2f} s")
 print(f"(b) minisign -V + tar -xzf:       {b:.2f} s")
 print(f"time ratio a/b: {a / b:.2f} (goal <= 1.10) {'ok' if a <= 1.1 * b else 'MISSED'}")
-print(f"peak RSS of (a): {peak_kb / 1024:.1f} MB, limit {limit / mb:.1f} MB {'ok' if peak_kb * 1024 <= limit else 'MISSED'}")
+print(f"peak RSS of download + verify + install: {peak_kb / 1024:.1f} MB, limit {limit / mb:.1f} MB {'ok' if peak_kb * 1024 <= limit else 'MISSED'}")
 PY
