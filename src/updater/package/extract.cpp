@@ -10,6 +10,7 @@
 #include <archive_entry.h>
 
 #include "runtime/text.hpp"
+#include "updater/package/archive_owners.hpp"
 
 namespace zuvo::updater {
 namespace {
@@ -20,14 +21,8 @@ constexpr std::string_view kRefusedFormat = "Refusing to extract {}: it leads ou
 constexpr std::string_view kSpecialFileFormat = "Refusing to extract {}: not a file, folder or link";
 constexpr std::string_view kUnknownArchiveError = "The update package could not be unpacked";
 
-struct ReadFree {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-struct WriteFree {
-  void operator()(archive* a) const { archive_write_free(a); }
-};
-using Reader = std::unique_ptr<archive, ReadFree>;
-using Writer = std::unique_ptr<archive, WriteFree>;
+using Reader = ArchiveReader;
+using Writer = ArchiveWriter;
 
 std::string error_of(archive* a) {
   const char* text = archive_error_string(a);

@@ -12,6 +12,7 @@
 #include <archive_entry.h>
 
 #include "runtime/text.hpp"
+#include "updater/package/archive_owners.hpp"
 
 namespace zuvo::updater {
 namespace {
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLinkOutsideFormat = "Refusing to pack {}: the link leads outside the bundle";
 constexpr std::string_view kUnknownArchiveError = "The update package could not be written";
 
-struct ReadFree {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-struct WriteFree {
-  void operator()(archive* a) const { archive_write_free(a); }
-};
-struct EntryFree {
-  void operator()(archive_entry* e) const { archive_entry_free(e); }
-};
 struct Fd {
   int fd = -1;
   ~Fd() {
@@ -78,9 +70,9 @@ Status pack_bundle(const fs::path& bundle_dir, const fs::path& out_file) {
   if (ec) return fail(ec.message());
   std::sort(paths.begin() + 1, paths.end());  // the same bundle gives the same package
 
-  std::unique_ptr<archive, ReadFree> disk(archive_read_disk_new());
-  std::unique_ptr<archive, WriteFree> writer(archive_write_new());
-  std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
+  ArchiveReader disk(archive_read_disk_new());
+  ArchiveWriter writer(archive_write_new());
+  ArchiveEntry entry(archive_entry_new());
   if (!disk || !writer || !entry) return fail(std::string(kUnknownArchiveError));
   archive_read_disk_set_symlink_physical(disk.get());
   archive_write_set_format_pax_restricted(writer.get());
