@@ -549,13 +549,13 @@ case_window_queries() {
      and .webviewSize.value.width == .inner_size.value.width and .webviewSize.value.height < .inner_size.value.height'
 }
 
-# A visible window of ours without a title: an open popup menu (the main window has its title, the
-# tray panel is hidden).
+# A visible window of ours other than the main window: an open popup menu (the tray panel is hidden).
 wait_popup() {
-  local i w
+  local i w main
   for i in $(seq 50); do
+    main=$(visible_window Zuvo)
     for w in $(our_windows); do
-      if [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ]; then
+      if [ -n "$main" ] && [ "$w" != "$main" ]; then
         echo "$w"
         return 0
       fi
@@ -586,6 +586,7 @@ case_page_menu_tray() {
       '.payload == {channel: 5, id: "beta"} and .checked == {ok: true, value: true}'
   else
     bad "the context menu is on screen"
+    xdotool key Escape  # a menu that is open but was not found would take the click below
   fi
 
   if geometry=$(tray_icon_geometry e2e); then

@@ -4,6 +4,29 @@
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::gtk {
+namespace {
+
+struct FreeEvent {
+  void operator()(GdkEvent* e) const { gdk_event_free(e); }
+};
+using EventPtr = std::unique_ptr<GdkEvent, FreeEvent>;
+
+// A page's call is no input event, yet GTK grabs pointer and keyboard for a menu with the device and
+// time of the event that asked for it: a right-button press on the window, now, stands in for it.
+EventPtr trigger_event(GdkWindow* window) {
+  if (GdkEvent* current = gtk_get_current_event()) return EventPtr(current);
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  EventPtr event(gdk_event_new(GDK_BUTTON_PRESS));
+  event->button.window = GDK_WINDOW(g_object_ref(window));
+  event->button.send_event = TRUE;
+  event->button.time = GDK_CURRENT_TIME;
+  event->button.button = 3;
+  if (pointer) gdk_event_set_device(event.get(), pointer);
+  return event;
+}
+
+}  // namespace
 
 PopupEntry::~PopupEntry() {
   view.reset();
@@ -25,6 +48,8 @@ Status GtkBackend::popup_menu(const Menu& menu, std::string_view label, std::opt
   popup->view->render(menu);
   GtkMenu* shown = GTK_MENU(popup->menu.get());
   gtk_menu_set_screen(shown, gtk_widget_get_screen(webview));
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+  const EventPtr trigger = trigger_event(surface);
   if (at) {
     // The page speaks physical pixels from its webview's corner; GTK places in logical pixels of a
     // GDK window, which the webview shares with the window's other widgets.
@@ -32,10 +57,9 @@ Status GtkBackend::popup_menu(const Menu& menu, std::string_view label, std::opt
     int x = 0, y = 0;
     gtk_widget_translate_coordinates(webview, GTK_WIDGET(window), at->x / scale, at->y / scale, &x, &y);
     const GdkRectangle rect{x, y, 1, 1};
-    gtk_menu_popup_at_rect(shown, gtk_widget_get_window(GTK_WIDGET(window)), &rect, GDK_GRAVITY_NORTH_WEST,
-                           GDK_GRAVITY_NORTH_WEST, nullptr);
+    gtk_menu_popup_at_rect(shown, surface, &rect, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger.get());
   } else {
-    gtk_menu_popup_at_pointer(shown, nullptr);
+    gtk_menu_popup_at_pointer(shown, trigger.get());
   }
   // GTK says nothing when it cannot take the pointer and keyboard for the menu; it just stays hidden.
   if (!gtk_widget_get_visible(popup->menu.get())) return fail("the context menu could not be opened");
