@@ -574,7 +574,7 @@ case_page_menu_tray() {
     '(.monitors.value | length) == 1 and .monitors.value[0].size == {width: 1280, height: 800}'
   check "the theme is light or dark" "$r" '.theme.value == "light" or .theme.value == "dark"'
   check "the page's menu holds its two entries" "$r" \
-    '(.items.value | map([.id, .kind])) == [["alpha", "MenuItem"], ["beta", "Check"]]'
+    '(.items.value | map([.id, .kind])) == [["alpha", "Icon"], ["beta", "Check"]]'
   check "the page's tray icon is made" "$r" '.tray.value.id == "e2e"'
   check "the context menu opens" "$r" '.popup == {ok: true, value: null}'
 
