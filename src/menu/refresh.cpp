@@ -30,8 +30,11 @@ Status update_menu_bar(runtime::App& app, const runtime::Menu& bar, const AppMen
 }  // namespace
 
 Status update_menu_state(runtime::App& app, AppMenuState state) {
-  if (auto bar = app.menu())
+  // A menu a page made stands in for the menu bar only until the page pushes the next state.
+  if (auto bar = app.menu()) {
     if (auto st = update_menu_bar(app, *bar, state); !st) return st;
+    if (auto st = app.restore_menu(); !st) return st;
+  }
 
   auto tray = app.tray(kTrayId);
   if (!tray) return {};

@@ -26,6 +26,7 @@ void App::unlisten(std::uint64_t id) const { runtime_->events().unlisten_native(
 Menus App::menus() const { return Menus(runtime_->backend()); }
 std::optional<Menu> App::menu() const { return runtime_->app_menu(); }
 Status App::set_menu(const Menu& menu) const { return runtime_->set_app_menu(menu); }
+Status App::restore_menu() const { return runtime_->restore_app_menu(); }
 void App::on_menu_event(MenuEventHandler handler) const { runtime_->add_menu_listener(std::move(handler)); }
 
 std::optional<Tray> App::tray(std::string_view id) const {

@@ -39,8 +39,10 @@ class App {
   void unlisten(std::uint64_t id) const;
 
   Menus menus() const;
-  std::optional<Menu> menu() const;  // the application menu bar
+  std::optional<Menu> menu() const;  // the application menu bar, also while a page's stands in for it
   Status set_menu(const Menu& menu) const;
+  // Shows the application menu bar again where a page's menu stood in for it; nothing otherwise.
+  Status restore_menu() const;
   // Application-wide menu listener: offered every custom activation, in registration order.
   void on_menu_event(MenuEventHandler handler) const;
 

@@ -58,7 +58,16 @@ class Backend : public MenuHooks {
   virtual Status deliver_event(std::string_view webview_label, std::string_view event, const Json& payload) = 0;
 
   virtual Status set_app_menu(const Menu& menu) = 0;
+  // A menu bar of one window instead of the application's; none puts the application's back.
+  virtual Status set_window_menu(std::string_view label, const std::optional<Menu>& menu) = 0;
+  // Opens `menu` as a context menu over the window: at `at` (physical pixels from the top-left
+  // corner of its webview) or, without one, at the pointer. Returns once it is open.
+  virtual Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) = 0;
   virtual Status create_tray(const TrayState& tray) = 0;
+  // Draws an existing tray icon as `tray` says now (icon, tooltip, title, visibility, left click);
+  // its menu changes through set_tray_menu.
+  virtual Status update_tray(const TrayState& tray) = 0;
+  virtual Status remove_tray(std::string_view tray_id) = 0;
   virtual Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) = 0;
   virtual Status set_activation_policy(ActivationPolicy policy) = 0;
 

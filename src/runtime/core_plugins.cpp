@@ -13,6 +13,8 @@ std::vector<std::unique_ptr<Plugin>> make_core_plugins() {
   out.push_back(core::make_path_plugin());
   out.push_back(core::make_image_plugin());
   out.push_back(core::make_resources_plugin());
+  out.push_back(core::make_menu_plugin());
+  out.push_back(core::make_tray_plugin());
   return out;
 }
 

@@ -32,6 +32,8 @@ struct MenuNode {
   bool checked = false;
   std::optional<std::string> accelerator;
   std::optional<Predefined> predefined;
+  std::shared_ptr<const RgbaImage> icon;
+  std::optional<MenuOwner> owner;
   std::vector<std::shared_ptr<MenuNode>> children;
   MenuHooks* hooks = nullptr;  // the backend that made the entry; it outlives the model
 };
@@ -43,6 +45,8 @@ bool MenuItem::enabled() const { return node_->enabled; }
 bool MenuItem::checked() const { return node_->checked; }
 const std::optional<std::string>& MenuItem::accelerator() const { return node_->accelerator; }
 std::optional<Predefined> MenuItem::predefined() const { return node_->predefined; }
+const std::optional<MenuOwner>& MenuItem::owner() const { return node_->owner; }
+const RgbaImage* MenuItem::icon() const { return node_->icon.get(); }
 
 MenuItem::Weak MenuItem::weak() const {
   Weak w;
@@ -56,8 +60,17 @@ std::optional<MenuItem> MenuItem::Weak::lock() const {
   return MenuItem(std::move(node));
 }
 
-static Status ask(const MenuItem& target, MenuNode& node, MenuOpKind kind, const MenuItem* child = nullptr) {
-  return node.hooks ? node.hooks->menu_operation(MenuOp{kind, target, child}) : Status{};
+static Status ask(const MenuItem& target, MenuNode& node, MenuOpKind kind, const MenuItem* child = nullptr,
+                  std::size_t position = 0) {
+  return node.hooks ? node.hooks->menu_operation(MenuOp{kind, target, child, position}) : Status{};
+}
+
+// Whether `node` is `inside` or one of its descendants: adding it there would make a loop.
+static bool within(const MenuNode* node, const MenuNode& inside) {
+  if (node == &inside) return true;
+  for (const auto& c : inside.children)
+    if (within(node, *c)) return true;
+  return false;
 }
 
 Status MenuItem::set_enabled(bool enabled) const {
@@ -79,6 +92,19 @@ Status MenuItem::set_text(std::string text) const {
   return {};
 }
 
+Status MenuItem::set_accelerator(std::optional<std::string> accelerator) const {
+  if (auto st = ask(*this, *node_, MenuOpKind::SetAccelerator); !st) return st;
+  node_->accelerator = std::move(accelerator);
+  return {};
+}
+
+Status MenuItem::set_icon(std::optional<RgbaImage> icon) const {
+  if (node_->kind != MenuKind::Item) return fail("menu item cannot carry an icon: only plain items can");
+  if (auto st = ask(*this, *node_, MenuOpKind::SetIcon); !st) return st;
+  node_->icon = icon ? std::make_shared<const RgbaImage>(std::move(*icon)) : nullptr;
+  return {};
+}
+
 Result<std::vector<MenuItem>> MenuItem::items() const {
   if (!is_container()) return fail("menu item has no children");
   std::vector<MenuItem> out;
@@ -87,10 +113,25 @@ Result<std::vector<MenuItem>> MenuItem::items() const {
   return out;
 }
 
+static Status check_child(const MenuNode& parent, const MenuNode& child) {
+  if (parent.kind != MenuKind::Menu && parent.kind != MenuKind::Submenu) return fail("menu item has no children");
+  if (child.kind == MenuKind::Menu) return fail("a menu cannot be an entry of another menu: make it a submenu");
+  if (within(&parent, child)) return fail("a submenu cannot hold itself");
+  return {};
+}
+
 Status MenuItem::append(const MenuItem& child) const {
-  if (!is_container()) return fail("menu item has no children");
+  if (auto st = check_child(*node_, *child.node_); !st) return st;
   if (auto st = ask(*this, *node_, MenuOpKind::Append, &child); !st) return st;
   node_->children.push_back(child.node_);
+  return {};
+}
+
+Status MenuItem::insert(const MenuItem& child, std::size_t position) const {
+  if (auto st = check_child(*node_, *child.node_); !st) return st;
+  position = std::min(position, node_->children.size());
+  if (auto st = ask(*this, *node_, MenuOpKind::Insert, &child, position); !st) return st;
+  node_->children.insert(node_->children.begin() + static_cast<std::ptrdiff_t>(position), child.node_);
   return {};
 }
 
@@ -113,6 +154,7 @@ std::optional<MenuItem> MenuItem::find(std::string_view id) const {
 
 Result<MenuItem> Menus::make(MenuNode&& node) const {
   node.hooks = hooks_;
+  node.owner = owner_;
   MenuItem made(std::make_shared<MenuNode>(std::move(node)));
   if (auto st = hooks_->menu_operation({MenuOpKind::Create, made}); !st) return fail(st.error());
   return made;

@@ -3,12 +3,14 @@
 // tree that the backend renders. Entries are shared handles that are never empty (a moved-from handle
 // may only be assigned to or destroyed); an entry that nothing refers to any more is released. The
 // model belongs to the UI thread.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/image.hpp"
 #include "runtime/result.hpp"
 
 namespace zuvo::runtime {
@@ -26,8 +28,16 @@ struct MenuNode;  // the entry itself, private to the model
 class MenuItem;
 
 // What changes in a menu; backends record it, apply it to their widgets, or refuse it.
-enum class MenuOpKind { Create, SetEnabled, SetChecked, SetText, Append, Remove };
+enum class MenuOpKind { Create, SetEnabled, SetChecked, SetText, SetAccelerator, SetIcon, Append, Insert, Remove };
 struct MenuOp;
+
+// Who made an entry besides the application: a page, by its webview, and the channel its
+// activations go to (none: the page hears nothing of them). Such entries never reach the
+// application's menu listeners, whatever their id.
+struct MenuOwner {
+  std::string webview;
+  std::optional<std::uint64_t> channel;
+};
 
 class MenuItem {
  public:
@@ -38,15 +48,23 @@ class MenuItem {
   bool checked() const;
   const std::optional<std::string>& accelerator() const;
   std::optional<Predefined> predefined() const;
+  const std::optional<MenuOwner>& owner() const;
+  // The picture drawn beside a plain item's text, if it has one.
+  const RgbaImage* icon() const;
   bool is_container() const { return kind() == MenuKind::Menu || kind() == MenuKind::Submenu; }
 
   Status set_enabled(bool enabled) const;
   Status set_checked(bool checked) const;
   Status set_text(std::string text) const;
+  Status set_accelerator(std::optional<std::string> accelerator) const;
+  // Plain items only.
+  Status set_icon(std::optional<RgbaImage> icon) const;
 
   // Children of a menu or submenu; an error for other kinds.
   Result<std::vector<MenuItem>> items() const;
   Status append(const MenuItem& child) const;
+  // At `position` among the children (the end when past it).
+  Status insert(const MenuItem& child, std::size_t position) const;
   Status remove(const MenuItem& child) const;
   // Depth-first search of this entry's descendants.
   std::optional<MenuItem> find(std::string_view id) const;
@@ -78,13 +96,16 @@ using Menu = MenuItem;  // an entry of kind Menu: the root of a menu bar or a tr
 struct MenuOp {
   MenuOpKind kind;
   const MenuItem& target;
-  const MenuItem* child = nullptr;  // Append / Remove
+  const MenuItem* child = nullptr;  // Append / Insert / Remove
+  std::size_t position = 0;         // Insert
 };
 
 // Creates entries. Every creation can fail (the backend decides), as it can on real toolkits.
 class Menus {
  public:
   explicit Menus(MenuHooks& hooks) : hooks_(&hooks) {}
+  // The same, for entries a page makes: each carries `owner`.
+  Menus(MenuHooks& hooks, MenuOwner owner) : hooks_(&hooks), owner_(std::move(owner)) {}
 
   Result<MenuItem> item(std::string id, std::string text, bool enabled,
                         std::optional<std::string> accelerator = std::nullopt) const;
@@ -100,6 +121,7 @@ class Menus {
   Result<MenuItem> make(MenuNode&& node) const;
   static std::vector<std::shared_ptr<MenuNode>> nodes_of(std::vector<MenuItem>&& children);
   MenuHooks* hooks_;
+  std::optional<MenuOwner> owner_;
 };
 
 class MenuHooks {

@@ -39,8 +39,32 @@ Status ResourceTable::close(std::string_view owner, ResourceId id) {
 }
 
 void ResourceTable::drop_owner(std::string_view owner) {
+  // Released outside the lock: a resource's release may call back into the runtime.
+  std::vector<std::shared_ptr<Resource>> released;
   std::lock_guard lock(mutex_);
-  std::erase_if(entries_, [&](const auto& e) { return e.second.owner == owner; });
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.owner != owner) {
+      ++it;
+      continue;
+    }
+    released.push_back(std::move(it->second.resource));
+    it = entries_.erase(it);
+  }
+}
+
+void ResourceTable::drop_all() {
+  std::map<ResourceId, Entry> released;
+  std::lock_guard lock(mutex_);
+  released.swap(entries_);
+}
+
+std::vector<ResourceId> ResourceTable::find(std::string_view owner,
+                                            const std::function<bool(const Resource&)>& match) const {
+  std::lock_guard lock(mutex_);
+  std::vector<ResourceId> out;
+  for (const auto& [id, entry] : entries_)
+    if (entry.owner == owner && match(*entry.resource)) out.push_back(id);
+  return out;
 }
 
 std::size_t ResourceTable::count(std::string_view owner) const {

@@ -1,13 +1,15 @@
 #pragma once
-// Things a page holds by number (images, for now) between its calls. Each belongs to the webview
+// Things a page holds by number (images, menus, tray icons) between its calls. Each belongs to the webview
 // that made it: another page cannot reach it, and it goes away with its page's document, so a page
 // that forgets to close what it made cannot grow the process for longer than it lives.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/result.hpp"
 
@@ -42,6 +44,9 @@ class ResourceTable {
   }
   Status close(std::string_view owner, ResourceId id);
   void drop_owner(std::string_view owner);
+  void drop_all();
+  // The ids `owner` holds whose resource `match` accepts, in order.
+  std::vector<ResourceId> find(std::string_view owner, const std::function<bool(const Resource&)>& match) const;
   std::size_t count(std::string_view owner) const;
 
  private:

@@ -38,6 +38,9 @@ Runtime::~Runtime() {
     settle(wait, false);
   }
   tasks_.shutdown();
+  // Page-made tray icons and menus go now, while what their release touches is still here; with
+  // the runtime going they no longer call the backend.
+  resources_.drop_all();
 }
 
 void Runtime::post(std::function<void()> task) {
@@ -134,13 +137,21 @@ void Runtime::menu_activated(const MenuItem& item) {
   // The menu facility flips a check mark before anyone hears of the activation; it is the chosen
   // entry's, even when another entry shares its id.
   if (item.kind() == MenuKind::Check) (void)item.set_checked(!item.checked());
+  if (const auto& owner = item.owner()) {
+    // A page's entry is the page's business: an id of the application's own (say, quit) chosen by
+    // a page must not act as the application's entry.
+    if (owner->channel)
+      (void)backend_.deliver_event(owner->webview, kMenuEvent, Json{{"channel", *owner->channel}, {"id", item.id()}});
+    return;
+  }
   deliver_menu_event(item.id());
 }
 
 void Runtime::menu_activated(std::string_view id) {
   if (id.empty()) return;
   std::optional<MenuItem> item;
-  if (app_menu_) item = app_menu_->find(id);
+  if (page_app_menu_) item = page_app_menu_->find(id);
+  if (app_menu_ && !item) item = app_menu_->find(id);
   for (auto& [tray_id, tray] : trays_) {
     if (item) break;
     if (tray.menu) item = tray.menu->find(id);
@@ -175,6 +186,30 @@ void Runtime::window_visibility_changed(std::string_view label, bool visible) {
   for (const auto& webview : events_.page_targets(event, nullptr)) (void)backend_.deliver_event(webview, event, payload);
 }
 
+void Runtime::theme_changed(Theme theme) {
+  const Json payload = theme == Theme::Dark ? "dark" : "light";
+  for (const auto& webview : events_.page_targets(kThemeChangedEvent, nullptr))
+    (void)backend_.deliver_event(webview, kThemeChangedEvent, payload);
+}
+
+void Runtime::page_reset(std::string_view webview_label) {
+  events_.drop_webview(webview_label);
+  auto made_here = [&](const Menu& menu) { return menu.owner() && menu.owner()->webview == webview_label; };
+  // Taking a page's menu down cannot be refused by the page; a backend error leaves it drawn until
+  // the next change, which is all that can be done.
+  if (page_app_menu_ && made_here(*page_app_menu_)) (void)restore_app_menu();
+  for (auto it = window_menus_.begin(); it != window_menus_.end();) {
+    if (!made_here(it->second)) {
+      ++it;
+      continue;
+    }
+    // The window may be the one that went away.
+    if (backend_.has_window(it->first)) (void)backend_.set_window_menu(it->first, std::nullopt);
+    it = window_menus_.erase(it);
+  }
+  resources_.drop_owner(webview_label);
+}
+
 void Runtime::on_window_event(std::string_view label, WindowEventHandler handler) {
   window_handlers_[std::string(label)].push_back(std::move(handler));
 }
@@ -205,6 +240,55 @@ Status Runtime::set_app_menu(const Menu& menu) {
   if (menu.kind() != MenuKind::Menu) return fail("only a menu can be the application menu");
   if (auto st = backend_.set_app_menu(menu); !st) return st;
   app_menu_ = menu;
+  page_app_menu_.reset();
+  return {};
+}
+
+Status Runtime::show_page_app_menu(const Menu& menu) {
+  if (menu.kind() != MenuKind::Menu) return fail("only a menu can be the application menu");
+  if (auto st = backend_.set_app_menu(menu); !st) return st;
+  page_app_menu_ = menu;
+  return {};
+}
+
+Status Runtime::restore_app_menu() {
+  if (!page_app_menu_) return {};
+  if (app_menu_)
+    if (auto st = backend_.set_app_menu(*app_menu_); !st) return st;
+  page_app_menu_.reset();
+  return {};
+}
+
+Status Runtime::set_window_menu(std::string_view label, std::optional<Menu> menu) {
+  if (menu && menu->kind() != MenuKind::Menu) return fail("only a menu can be a window's menu");
+  if (auto st = backend_.set_window_menu(label, menu); !st) return st;
+  if (menu)
+    window_menus_.insert_or_assign(std::string(label), std::move(*menu));
+  else if (auto it = window_menus_.find(label); it != window_menus_.end())
+    window_menus_.erase(it);
+  return {};
+}
+
+Status Runtime::popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) {
+  if (!menu.is_container()) return fail("only a menu or a submenu can pop up");
+  return backend_.popup_menu(menu, label, at);
+}
+
+Status Runtime::update_tray(std::string_view id, const std::function<void(TrayState&)>& change) {
+  auto it = trays_.find(id);
+  if (it == trays_.end()) return fail("no tray with id " + std::string(id));
+  TrayState next = it->second;
+  change(next);
+  if (auto st = backend_.update_tray(next); !st) return st;
+  it->second = std::move(next);
+  return {};
+}
+
+Status Runtime::remove_tray(std::string_view id) {
+  auto it = trays_.find(id);
+  if (it == trays_.end()) return fail("no tray with id " + std::string(id));
+  if (auto st = backend_.remove_tray(id); !st) return st;
+  trays_.erase(it);
   return {};
 }
 

@@ -32,6 +32,10 @@ inline constexpr std::string_view kRunFailed = "error while running the applicat
 // The application-level events a page registers for with plugin:app|register_listener.
 inline constexpr std::string_view kWindowShownEvent = "app:window-shown";
 inline constexpr std::string_view kWindowHiddenEvent = "app:window-hidden";
+inline constexpr std::string_view kThemeChangedEvent = "app:theme-changed";
+// What the page that made a menu item or a tray icon hears of it, with the channel it gave.
+inline constexpr std::string_view kMenuEvent = "app:menu-event";
+inline constexpr std::string_view kTrayIconEvent = "app:tray-icon-event";
 // What work waiting for the UI thread hears once the application is closing.
 inline constexpr std::string_view kClosing = "the application is closing";
 
@@ -63,7 +67,8 @@ class Runtime {
   Status ready();
   // A page call. Checks permissions, then routes it; every call is answered exactly once.
   void invoke(Invoke call);
-  // The user chose this entry: its check mark flips, then every menu listener hears of it.
+  // The user chose this entry: its check mark flips, then every menu listener hears of it; an
+  // entry a page made goes to that page's channel instead, and to no listener.
   void menu_activated(const MenuItem& item);
   // The same for the first entry with this id, in the menu bar, then the tray menus; an id no menu
   // holds still reaches the listeners.
@@ -74,11 +79,11 @@ class Runtime {
   // A window was shown or hidden: the pages that registered for it hear "app:window-shown" or
   // "app:window-hidden" with its label.
   void window_visibility_changed(std::string_view label, bool visible);
-  // A page (re)loaded or went away: its event listeners and the resources it held are gone.
-  void page_reset(std::string_view webview_label) {
-    events_.drop_webview(webview_label);
-    resources_.drop_owner(webview_label);
-  }
+  // The desktop's theme changed: registered pages hear "app:theme-changed" with "light" or "dark".
+  void theme_changed(Theme theme);
+  // A page (re)loaded or went away: its event listeners and the resources it held are gone, and the
+  // menus it made are taken down from wherever they were shown.
+  void page_reset(std::string_view webview_label);
   // The system opened the application with these addresses.
   void open_urls(std::vector<std::string> urls);
   void set_open_urls_handler(std::function<void(std::vector<std::string>)> handler) {
@@ -97,12 +102,28 @@ class Runtime {
   EventHub& events() { return events_; }
   ResourceTable& resources() { return resources_; }
   void on_window_event(std::string_view label, WindowEventHandler handler);
+  // The application's own menu bar, also while a page's menu stands in for it.
   std::optional<Menu> app_menu() const { return app_menu_; }
+  // Installs and shows the application's menu bar; a page's menu standing in for it goes.
   Status set_app_menu(const Menu& menu);
+  // A page's menu (one it made) shown in the application menu bar's place until restore_app_menu,
+  // the application installing its menu again, or the page's document going away.
+  Status show_page_app_menu(const Menu& menu);
+  // Shows the application's own menu bar again if a page's stands in for it.
+  Status restore_app_menu();
+  std::optional<Menu> shown_app_menu() const { return page_app_menu_ ? page_app_menu_ : app_menu_; }
+  // A page's menu as one window's menu bar; none gives the window the application's back.
+  Status set_window_menu(std::string_view label, std::optional<Menu> menu);
+  Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at);
   bool has_tray(std::string_view id) const { return trays_.contains(std::string(id)); }
   Result<Tray> create_tray(TrayOptions options);
   std::optional<Menu> tray_menu(std::string_view id) const;
   Status set_tray_menu(std::string_view id, std::optional<Menu> menu);
+  // Changes a tray icon's state and has the backend draw it.
+  Status update_tray(std::string_view id, const std::function<void(TrayState&)>& change);
+  Status remove_tray(std::string_view id);
+  // Gone once the runtime is being destroyed: what outlives a call checks it before calling back.
+  std::weak_ptr<const bool> alive_token() const { return alive_; }
 
  private:
   void route(Invoke& call);
@@ -127,6 +148,8 @@ class Runtime {
   std::vector<MenuEventHandler> menu_listeners_;
   std::map<std::string, std::vector<WindowEventHandler>, std::less<>> window_handlers_;
   std::optional<Menu> app_menu_;
+  std::optional<Menu> page_app_menu_;
+  std::map<std::string, Menu, std::less<>> window_menus_;
   std::map<std::string, TrayState, std::less<>> trays_;
   EventHub events_;
   ResourceTable resources_;

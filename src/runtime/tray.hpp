@@ -39,6 +39,10 @@ struct TrayState {
   bool icon_as_template = false;
   std::optional<Menu> menu;
   bool show_menu_on_left_click = true;
+  std::optional<std::string> tooltip;
+  // Text beside the icon, where the tray draws one (the XEmbed tray does not).
+  std::optional<std::string> title;
+  bool visible = true;
   TrayIconEventHandler on_tray_icon_event;
 };
 

@@ -75,11 +75,12 @@ start_app() {
 
 app_alive() { kill -0 "$app_pid" 2>/dev/null; }
 
-# Prints "X Y W H" of the tray icon once the tray host has given it its real size.
+# Prints "X Y W H" of the tray icon with id ID (default: the application's, main) once the tray host
+# has given it its real size.
 tray_icon_geometry() {
-  local i wid X Y WIDTH HEIGHT
+  local id=${1:-main} i wid X Y WIDTH HEIGHT
   for i in $(seq 100); do
-    wid=$(xdotool search --classname '^com\.zuvo\.app\.tray\.main$' 2>/dev/null | head -n1 || true)
+    wid=$(xdotool search --classname "^com\.zuvo\.app\.tray\.$id\$" 2>/dev/null | head -n1 || true)
     if [ -n "$wid" ]; then
       eval "$(xdotool getwindowgeometry --shell "$wid")"
       if [ "$WIDTH" -gt 1 ]; then
@@ -599,6 +600,59 @@ case_window_queries() {
   check "the webviews, and the main one below the menu bar, as wide as the page area" "$r" \
     '(.webviews.value | map(.label)) == ["main", "tray"] and .webviewPosition.value.x == 0 and .webviewPosition.value.y > 0
      and .webviewSize.value.width == .inner_size.value.width and .webviewSize.value.height < .inner_size.value.height'
+}
+
+# A visible window of ours other than the main window: an open popup menu (the tray panel is hidden).
+wait_popup() {
+  local i w main
+  for i in $(seq 50); do
+    main=$(visible_window Zuvo)
+    for w in $(our_windows); do
+      if [ -n "$main" ] && [ "$w" != "$main" ]; then
+        echo "$w"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+case_page_menu_tray() {
+  start_session --redirect /login=/e2e/page-menu
+  start_app
+  local r geometry x y w h
+  r=$(wait_for "page menu page" '.kind == "page-menu"' 60) || return 0
+  check "the page sees the one Xvfb monitor" "$r" \
+    '(.monitors.value | length) == 1 and .monitors.value[0].size == {width: 1280, height: 800}'
+  check "the theme is light or dark" "$r" '.theme.value == "light" or .theme.value == "dark"'
+  check "the page's menu holds its two entries" "$r" \
+    '(.items.value | map([.id, .kind])) == [["alpha", "Icon"], ["beta", "Check"]]'
+  check "the page's tray icon is made" "$r" '.tray.value.id == "e2e"'
+  check "the context menu opens" "$r" '.popup == {ok: true, value: null}'
+
+  if wait_popup >/dev/null; then
+    ok "the context menu is on screen"
+    xdotool key Down Down Return
+    r=$(wait_for "menu activation" '.kind == "menu-event"' 15) || true
+    check "choosing Beta reaches the page's channel, its mark set" "$r" \
+      '.payload == {channel: 5, id: "beta"} and .checked == {ok: true, value: true}'
+  else
+    bad "the context menu is on screen"
+    xdotool key Escape  # a menu that is open but was not found would take the click below
+  fi
+
+  if geometry=$(tray_icon_geometry e2e); then
+    ok "the page's tray icon is in the tray"
+    read -r x y w h <<<"$geometry"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+    r=$(wait_for "tray icon click" '.kind == "tray-event"' 15) || true
+    check "a left click on it reaches the page's channel" "$r" \
+      '.payload.channel == 9 and .payload.id == "e2e" and .payload.type == "Click" and .payload.button == "Left"'
+  else
+    bad "the page's tray icon is in the tray"
+  fi
+  if tray_icon_geometry >/dev/null; then ok "the application's own tray icon stays"; else bad "the application's own tray icon stays"; fi
 }
 
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }

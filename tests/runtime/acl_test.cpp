@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/app_fixture.hpp"
 
 namespace zuvo::testing {
@@ -89,9 +91,24 @@ TEST_F(AclTest, ShellOpensOnlyWhatItsPatternAccepts) {
   }
 }
 
-TEST_F(AclTest, GrantedButUnknownPluginCommandIsNotFound) {
-  auto outcome = backend.call("plugin:menu|popup", Json::object());
-  EXPECT_EQ(outcome->error(), "Command plugin:menu|popup not found");
+// Every plug-in command a page is granted has a handler: called without arguments it answers,
+// and never "not found".
+TEST_F(AclTest, EveryGrantedPluginCommandIsAnswered) {
+  const Json capabilities = Json::parse(app::embedded_context().capabilities_json);
+  std::set<std::string> commands;
+  for (const auto& capability : capabilities.at("capabilities"))
+    for (const auto& permission : capability.at("permissions"))
+      for (const auto& command : permission.at("commands"))
+        if (command.get<std::string>().starts_with("plugin:")) commands.insert(command);
+  ASSERT_GT(commands.size(), 90u);
+  for (const auto& command : commands) {
+    auto outcome = backend.call(command, Json::object());
+    ASSERT_TRUE(outcome.has_value()) << command;
+    if (!*outcome) {
+      EXPECT_NE(outcome->error(), "Command " + command + " not found");
+    }
+  }
+  EXPECT_EQ(backend.call("plugin:menu|nope", Json::object())->error(), "Command plugin:menu|nope not allowed by ACL");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(CorePluginsTest, AppListenersAreForTheDocumentedEventsOnly) {
   const std::pair<Json, std::string> refused[] = {
       {{{"event", "window-moved"}, {"handler", 1}},
        "invalid args `event` for command `plugin:app|register_listener`: invalid value: string \"window-moved\", "
-       "expected one of window-shown, window-hidden"},
+       "expected one of window-shown, window-hidden, theme-changed"},
       {{{"event", "window-shown"}, {"handler", -2}},
        "invalid args `handler` for command `plugin:app|register_listener`: invalid value: integer `-2`, expected u64"},
       {{{"handler", 1}},

@@ -27,10 +27,29 @@
     ['plugin:path|basename', { path: '/brand/logo.svg', ext: '.svg' }], ['plugin:path|extname', { path: 'logo.svg' }],
     ['plugin:image|new', { rgba: [255, 0, 0, 255], width: 1, height: 1 }], ['plugin:image|size', { rid: 1 }],
     ['plugin:resources|close', { rid: 1 }], ['plugin:deep-link|get_current', {}],
+    ['plugin:menu|new', { kind: 'MenuItem', id: 'hello', text: 'Hello', handler: 1 }],
+    ['plugin:menu|create_default', {}], ['plugin:menu|items', { rid: 1 }], ['plugin:menu|get', { rid: 1, id: 'hello' }],
+    ['plugin:menu|append', { rid: 1, items: [2] }], ['plugin:menu|prepend', { rid: 1, items: [2] }],
+    ['plugin:menu|insert', { rid: 1, items: [2], position: 1 }], ['plugin:menu|remove', { rid: 1, item: 2 }],
+    ['plugin:menu|remove_at', { rid: 1, position: 0 }], ['plugin:menu|text', { rid: 2 }],
+    ['plugin:menu|set_text', { rid: 2, text: 'Hi' }], ['plugin:menu|is_enabled', { rid: 2 }],
+    ['plugin:menu|set_enabled', { rid: 2, enabled: false }], ['plugin:menu|is_checked', { rid: 2 }],
+    ['plugin:menu|set_checked', { rid: 2, checked: true }], ['plugin:menu|set_accelerator', { rid: 2, accelerator: 'CmdOrCtrl+H' }],
+    ['plugin:menu|set_icon', { rid: 2, icon: null }], ['plugin:menu|popup', { rid: 1 }],
+    ['plugin:menu|set_as_app_menu', { rid: 1 }], ['plugin:menu|set_as_window_menu', { rid: 1 }],
+    ['plugin:menu|set_as_help_menu_for_nsapp', { rid: 1 }], ['plugin:menu|set_as_windows_menu_for_nsapp', { rid: 1 }],
+    ['plugin:tray|new', { id: 'playground', tooltip: 'Playground', menu: 1, handler: 2 }],
+    ['plugin:tray|get_by_id', { id: 'playground' }], ['plugin:tray|remove_by_id', { id: 'playground' }],
+    ['plugin:tray|set_icon', { rid: 3, icon: null }], ['plugin:tray|set_icon_as_template', { rid: 3, asTemplate: true }],
+    ['plugin:tray|set_icon_with_as_template', { rid: 3, icon: null, asTemplate: false }],
+    ['plugin:tray|set_menu', { rid: 3, menu: null }], ['plugin:tray|set_show_menu_on_left_click', { rid: 3, onLeft: false }],
+    ['plugin:tray|set_temp_dir_path', { rid: 3, path: null }], ['plugin:tray|set_title', { rid: 3, title: 'Title' }],
+    ['plugin:tray|set_tooltip', { rid: 3, tooltip: 'Tip' }], ['plugin:tray|set_visible', { rid: 3, visible: true }],
     ['plugin:shell|open', { path: 'https://zuvo.example/help' }],
   ];
   const events = ['navigate', 'request-auth-session', 'auth-callback', 'deep-link', 'auth-signed-out', 'brand-changed',
-    'toggle-sidebar', 'launch-at-login-changed', 'updater-status', 'updater-available', 'updater-error'];
+    'toggle-sidebar', 'launch-at-login-changed', 'updater-status', 'updater-available', 'updater-error',
+    'app:menu-event', 'app:tray-icon-event', 'app:theme-changed'];
 
   const isTray = location.pathname === '/tray';
   document.body.classList.toggle('tray', isTray);

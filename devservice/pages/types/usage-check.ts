@@ -11,7 +11,13 @@ async function f() {
   await d.invoke('copy_text_to_clipboard');
   const stop = await d.listen('brand-changed', (e) => { const id: string = e.payload; void id; });
   await stop();
-  await d.invoke('plugin:menu|new', { a: 1 });
+  const entry = await d.invoke('plugin:menu|new', { kind: 'MenuItem', text: 'Open', handler: 1 });
+  const rid: number = entry.rid;
+  await d.invoke('plugin:menu|popup', { rid, at: { x: 1, y: 2 } });
+  const tray = await d.invoke('plugin:tray|new', { menu: rid, handler: 2 });
+  await d.invoke('plugin:tray|set_tooltip', { rid: tray.rid, tooltip: null });
+  await d.listen('app:menu-event', (e) => { const n: number = e.payload.channel; void n; });
+  await d.invoke('plugin:other|thing', { a: 1 });
   // @ts-expect-error a misspelt command of the app
   await d.invoke('sign_outt');
   void v; void on;

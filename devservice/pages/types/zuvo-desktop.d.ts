@@ -30,6 +30,44 @@ export interface Monitor {
   workArea: { position: { x: number; y: number }; size: { width: number; height: number } };
 }
 
+/** A menu entry a page holds. */
+export type MenuKind = 'Menu' | 'MenuItem' | 'Check' | 'Icon' | 'Submenu' | 'Predefined';
+export interface MenuEntry {
+  rid: number;
+  id: string;
+  kind: MenuKind;
+}
+export type PredefinedItem =
+  | 'separator' | 'about' | 'hide' | 'quit' | 'undo' | 'redo' | 'cut' | 'copy' | 'paste' | 'select_all'
+  | 'close_window' | 'minimize' | 'zoom' | 'services' | 'hide_others' | 'bring_all_to_front';
+export interface MenuNewArgs {
+  kind: MenuKind;
+  id?: string | null;
+  text?: string | null;
+  enabled?: boolean | null;
+  checked?: boolean | null;
+  accelerator?: string | null;
+  icon?: number | null;
+  items?: number[] | null;
+  item?: PredefinedItem;
+  /** The channel activations of this entry are reported with (app:menu-event). */
+  handler?: number | null;
+}
+export interface TrayNewArgs {
+  id?: string | null;
+  icon?: number | null;
+  iconAsTemplate?: boolean | null;
+  menu?: number | null;
+  showMenuOnLeftClick?: boolean | null;
+  tooltip?: string | null;
+  title?: string | null;
+  tempDirPath?: string | null;
+  /** The channel clicks on this icon are reported with (app:tray-icon-event). */
+  handler?: number | null;
+}
+type Rid = { rid: number };
+export type AppEventName = 'window-shown' | 'window-hidden' | 'theme-changed';
+
 /** Every command a page may call: its argument object and its result. */
 export interface ZuvoCommands {
   sign_out: { args: {}; result: null };
@@ -52,8 +90,8 @@ export interface ZuvoCommands {
   'plugin:app|runtime_version': { args: {}; result: string };
   'plugin:app|bundle_type': { args: {}; result: 'app' | 'directory' };
   'plugin:app|supports_multiple_windows': { args: {}; result: boolean };
-  'plugin:app|register_listener': { args: { event: 'window-shown' | 'window-hidden'; handler: number }; result: null };
-  'plugin:app|remove_listener': { args: { event: 'window-shown' | 'window-hidden'; handler: number }; result: null };
+  'plugin:app|register_listener': { args: { event: AppEventName; handler: number }; result: null };
+  'plugin:app|remove_listener': { args: { event: AppEventName; handler: number }; result: null };
 
   'plugin:window|hide': { args: { label?: string }; result: null };
   'plugin:window|is_visible': { args: { label?: string }; result: boolean };
@@ -105,6 +143,45 @@ export interface ZuvoCommands {
   'plugin:image|size': { args: { rid: number }; result: { width: number; height: number } };
   'plugin:resources|close': { args: { rid: number }; result: null };
 
+  'plugin:menu|new': { args: MenuNewArgs; result: MenuEntry };
+  'plugin:menu|append': { args: Rid & { items: number[] }; result: null };
+  'plugin:menu|prepend': { args: Rid & { items: number[] }; result: null };
+  'plugin:menu|insert': { args: Rid & { items: number[]; position: number }; result: null };
+  'plugin:menu|remove': { args: Rid & { item: number }; result: null };
+  'plugin:menu|remove_at': { args: Rid & { position: number }; result: MenuEntry | null };
+  'plugin:menu|items': { args: Rid; result: MenuEntry[] };
+  'plugin:menu|get': { args: Rid & { id: string }; result: MenuEntry | null };
+  'plugin:menu|text': { args: Rid; result: string };
+  'plugin:menu|set_text': { args: Rid & { text: string }; result: null };
+  'plugin:menu|is_enabled': { args: Rid; result: boolean };
+  'plugin:menu|set_enabled': { args: Rid & { enabled: boolean }; result: null };
+  'plugin:menu|is_checked': { args: Rid; result: boolean };
+  'plugin:menu|set_checked': { args: Rid & { checked: boolean }; result: null };
+  'plugin:menu|set_accelerator': { args: Rid & { accelerator: string | null }; result: null };
+  'plugin:menu|set_icon': { args: Rid & { icon: number | null }; result: null };
+  'plugin:menu|popup': { args: Rid & { at?: { x: number; y: number } | null; label?: string }; result: null };
+  'plugin:menu|create_default': { args: {}; result: MenuEntry };
+  'plugin:menu|set_as_app_menu': { args: Rid; result: null };
+  'plugin:menu|set_as_window_menu': { args: Rid & { label?: string }; result: null };
+  /** macOS only; elsewhere checks the rid and does nothing. */
+  'plugin:menu|set_as_help_menu_for_nsapp': { args: Rid; result: null };
+  /** macOS only; elsewhere checks the rid and does nothing. */
+  'plugin:menu|set_as_windows_menu_for_nsapp': { args: Rid; result: null };
+
+  'plugin:tray|new': { args: TrayNewArgs; result: { rid: number; id: string } };
+  'plugin:tray|get_by_id': { args: { id: string }; result: number | null };
+  'plugin:tray|remove_by_id': { args: { id: string }; result: null };
+  'plugin:tray|set_icon': { args: Rid & { icon: number | null }; result: null };
+  'plugin:tray|set_icon_as_template': { args: Rid & { asTemplate: boolean }; result: null };
+  'plugin:tray|set_icon_with_as_template': { args: Rid & { icon: number | null; asTemplate: boolean }; result: null };
+  'plugin:tray|set_menu': { args: Rid & { menu: number | null }; result: null };
+  'plugin:tray|set_show_menu_on_left_click': { args: Rid & { onLeft: boolean }; result: null };
+  /** No effect: the tray writes no icon files. */
+  'plugin:tray|set_temp_dir_path': { args: Rid & { path: string | null }; result: null };
+  'plugin:tray|set_title': { args: Rid & { title: string | null }; result: null };
+  'plugin:tray|set_tooltip': { args: Rid & { tooltip: string | null }; result: null };
+  'plugin:tray|set_visible': { args: Rid & { visible: boolean }; result: null };
+
   'plugin:shell|open': { args: { path: string }; result: null };
   'plugin:deep-link|get_current': { args: {}; result: string[] | null };
 }
@@ -122,6 +199,21 @@ export interface ZuvoEvents {
   'updater-status': 'checking' | 'up-to-date' | 'downloading' | 'installed';
   'updater-available': { current_version: string; notes: string; version: string };
   'updater-error': { code: string; message: string; stage: string };
+  /** Registered with plugin:app|register_listener (or listened for under these names). */
+  'app:window-shown': string;
+  'app:window-hidden': string;
+  'app:theme-changed': 'light' | 'dark';
+  /** Activations of menu items this page made, to this page only. */
+  'app:menu-event': { channel: number; id: string };
+  /** Clicks on tray icons this page made, to this page only. */
+  'app:tray-icon-event': {
+    channel: number;
+    id: string;
+    type: 'Click' | 'DoubleClick' | 'Enter' | 'Move' | 'Leave';
+    button: 'Left' | 'Right' | 'Middle';
+    buttonState: 'Up' | 'Down';
+    position: { x: number; y: number };
+  };
 }
 
 export interface ZuvoDesktop {

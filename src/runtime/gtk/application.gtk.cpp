@@ -83,6 +83,7 @@ void GtkBackend::on_startup() {
                                          .schemes = handled_schemes(*runtime_)});
   if (auto st = runtime_->ready(); !st) fatal(st.error());
   ready_ = true;
+  theme_watch_ = std::make_unique<ThemeWatch>([this](Theme theme) { runtime_->theme_changed(theme); });
   if (!queued_urls_.empty()) deliver_urls(std::exchange(queued_urls_, {}));
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/config.hpp"
 #include "runtime/gtk/menu_view.gtk.hpp"
 #include "runtime/gtk/owned.gtk.hpp"
+#include "runtime/gtk/theme_watch.gtk.hpp"
 #include "runtime/gtk/tray_colors.gtk.hpp"
 #include "runtime/gtk/webview.gtk.hpp"
 
@@ -28,8 +29,16 @@ struct WindowEntry {
   GtkWidget* menubar = nullptr;      // only in framed windows
   Ref<GtkAccelGroup> accel;          // the window holds it too
   std::unique_ptr<MenuView> menu_view;
+  std::optional<Menu> own_menu;  // a page's menu shown in this window instead of the application's
   // The first page of a window hidden at start, loaded once a visible window's first page is in.
   std::string deferred_address;
+};
+
+// The context menu a page opened, kept until the next one replaces it.
+struct PopupEntry {
+  Ref<GtkWidget> menu;
+  std::unique_ptr<MenuView> view;
+  ~PopupEntry();
 };
 
 struct TrayEntry {
@@ -66,7 +75,11 @@ class GtkBackend final : public Backend {
 
   Status menu_operation(const MenuOp& op) override;
   Status set_app_menu(const Menu& menu) override;
+  Status set_window_menu(std::string_view label, const std::optional<Menu>& menu) override;
+  Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) override;
   Status create_tray(const TrayState& tray) override;
+  Status update_tray(const TrayState& tray) override;
+  Status remove_tray(std::string_view tray_id) override;
   Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) override;
   Status set_activation_policy(ActivationPolicy policy) override;
   Status open_external(std::string_view url) override;
@@ -95,6 +108,10 @@ class GtkBackend final : public Backend {
   void refresh_menus();
   void schedule_menu_refresh(bool structural);
   void render_tray_menu(TrayEntry& tray);
+  void draw_tray(TrayEntry& tray);
+  const std::optional<Menu>& menu_of(const WindowEntry& entry) const {
+    return entry.own_menu ? entry.own_menu : app_menu_;
+  }
   void show_about(GtkWindow* parent);
   Rgb template_tint() const;
   void retint_trays();
@@ -113,6 +130,8 @@ class GtkBackend final : public Backend {
   std::map<std::string, std::unique_ptr<WindowEntry>, std::less<>> windows_;
   std::optional<Menu> app_menu_;
   std::map<std::string, std::unique_ptr<TrayEntry>, std::less<>> trays_;
+  std::unique_ptr<PopupEntry> popup_;
+  std::unique_ptr<ThemeWatch> theme_watch_;
   std::unique_ptr<TrayColourWatch> tray_colours_;  // after trays_: it calls back into them until it goes
   bool menu_refresh_scheduled_ = false;
   bool menu_refresh_structural_ = false;

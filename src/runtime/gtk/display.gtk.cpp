@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/gtk/theme_watch.gtk.hpp"
 #include "runtime/gtk/tray_tint.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -53,14 +54,7 @@ PixelPoint GtkBackend::cursor_position() {
   return {x * scale, y * scale};
 }
 
-Theme GtkBackend::theme() {
-  Owned<gchar> name;
-  gboolean dark = FALSE;
-  if (GtkSettings* settings = gtk_settings_get_default())
-    g_object_get(settings, "gtk-theme-name", static_cast<gchar**>(out(name)), "gtk-application-prefer-dark-theme", &dark,
-                 nullptr);
-  return theme_is_dark(name ? name.get() : "", dark) ? Theme::Dark : Theme::Light;
-}
+Theme GtkBackend::theme() { return current_theme(); }
 
 Result<WindowGeometry> GtkBackend::window_geometry(std::string_view label) {
   auto* e = find_window(label);

@@ -2,6 +2,7 @@
 
 #include "runtime/bridge/accelerator.hpp"
 #include "runtime/gtk/mnemonics.hpp"
+#include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/predefined_items.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -11,6 +12,23 @@ struct Activation {
   MenuView* view;
   MenuItem item;
 };
+
+constexpr int kIconSize = 16;  // logical pixels, the size GTK's own menu icons have
+
+// A plain item with its picture before the text; GtkImageMenuItem is deprecated, a box is not.
+GtkWidget* icon_item(const std::string& text, const RgbaImage& icon) {
+  GtkWidget* widget = gtk_menu_item_new();
+  GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+  if (const auto full = pixbuf_from(icon)) {
+    const Ref<GdkPixbuf> small(gdk_pixbuf_scale_simple(full.get(), kIconSize, kIconSize, GDK_INTERP_BILINEAR));
+    if (small) gtk_box_pack_start(GTK_BOX(box), gtk_image_new_from_pixbuf(small.get()), FALSE, FALSE, 0);
+  }
+  GtkWidget* label = gtk_label_new(text.c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(widget), box);
+  return widget;
+}
 
 }  // namespace
 
@@ -70,7 +88,7 @@ GtkWidget* MenuView::render_entry(const MenuItem& item, const std::string* mnemo
   std::optional<std::string> accelerator = item.accelerator();
   switch (item.kind()) {
     case MenuKind::Item:
-      widget = gtk_menu_item_new_with_label(item.text().c_str());
+      widget = item.icon() ? icon_item(item.text(), *item.icon()) : gtk_menu_item_new_with_label(item.text().c_str());
       break;
     case MenuKind::Check:
       widget = gtk_check_menu_item_new_with_label(item.text().c_str());
@@ -130,7 +148,8 @@ void MenuView::sync_one(Bound& b) {
   const MenuItem& item = b.item;
   if (item.kind() == MenuKind::Predefined) return;
   if (gtk_widget_get_sensitive(w) != item.enabled()) gtk_widget_set_sensitive(w, item.enabled());
-  if (item.text() != b.drawn_text) {
+  // An icon item's text is a label in a box: a new text draws the item again (menus.gtk.cpp).
+  if (item.text() != b.drawn_text && !item.icon()) {
     // A retitled entry loses its mnemonic until the next full render: the old letter may not fit.
     gtk_menu_item_set_use_underline(GTK_MENU_ITEM(w), FALSE);
     gtk_menu_item_set_label(GTK_MENU_ITEM(w), item.text().c_str());

@@ -9,7 +9,11 @@ namespace zuvo::runtime::gtk {
 Status GtkBackend::menu_operation(const MenuOp& op) {
   // Asked before the model changes: the widgets follow once the change is in place.
   if (op.kind == MenuOpKind::Create) return {};
-  schedule_menu_refresh(op.kind == MenuOpKind::Append || op.kind == MenuOpKind::Remove);
+  // Shortcuts, pictures and an icon item's text are drawn once: those entries are drawn again.
+  const bool structural = op.kind == MenuOpKind::Append || op.kind == MenuOpKind::Insert ||
+                          op.kind == MenuOpKind::Remove || op.kind == MenuOpKind::SetAccelerator ||
+                          op.kind == MenuOpKind::SetIcon || (op.kind == MenuOpKind::SetText && op.target.icon());
+  schedule_menu_refresh(structural);
   return {};
 }
 
@@ -24,12 +28,15 @@ void GtkBackend::refresh_menus() {
   const bool structural = std::exchange(menu_refresh_structural_, false);
   menu_refresh_scheduled_ = false;
   for (auto& [label, entry] : windows_) {
-    if (!entry->menu_view || !app_menu_) continue;
+    const auto& menu = menu_of(*entry);
+    if (!entry->menu_view || !menu) continue;
     if (structural)
-      entry->menu_view->render(*app_menu_);
+      entry->menu_view->render(*menu);
     else
       entry->menu_view->sync();
   }
+  // An open context menu is left as it is drawn: GTK cannot redraw a menu the user is in.
+  if (popup_ && !structural) popup_->view->sync();
   for (auto& [id, tray] : trays_) {
     if (structural)
       render_tray_menu(*tray);
@@ -41,7 +48,19 @@ void GtkBackend::refresh_menus() {
 Status GtkBackend::set_app_menu(const Menu& menu) {
   app_menu_ = menu;
   for (auto& [label, entry] : windows_)
-    if (entry->menu_view) entry->menu_view->render(menu);
+    if (entry->menu_view && !entry->own_menu) entry->menu_view->render(menu);
+  return {};
+}
+
+Status GtkBackend::set_window_menu(std::string_view label, const std::optional<Menu>& menu) {
+  auto* entry = find_window(label);
+  if (!entry) return fail(window_not_found(label));
+  if (!entry->menu_view) return fail("window " + std::string(label) + " has no menu bar");
+  entry->own_menu = menu;
+  if (const auto& shown = menu_of(*entry))
+    entry->menu_view->render(*shown);
+  else
+    entry->menu_view->clear();
   return {};
 }
 

@@ -96,7 +96,44 @@ Status GtkBackend::create_tray(const TrayState& state) {
   TrayEntry& stored = *tray;
   trays_[state.id] = std::move(tray);
   render_tray_menu(stored);
-  gtk_status_icon_set_visible(icon, TRUE);
+  draw_tray(stored);
+  return {};
+}
+
+void GtkBackend::draw_tray(TrayEntry& tray) {
+  GtkStatusIcon* icon = tray.icon.get();
+  const TrayState& state = tray.state;
+  gtk_status_icon_set_tooltip_text(icon, state.tooltip ? state.tooltip->c_str() : nullptr);
+  // The XEmbed tray shows no text beside an icon; the title is what assistive tools read.
+  gtk_status_icon_set_title(icon, state.title ? state.title->c_str() : "");
+  gtk_status_icon_set_visible(icon, state.visible);
+}
+
+Status GtkBackend::update_tray(const TrayState& state) {
+  auto it = trays_.find(state.id);
+  if (it == trays_.end()) return fail("no tray with id " + state.id);
+  TrayEntry& tray = *it->second;
+  if (state.icon_as_template && !tray_colours_)
+    tray_colours_ = std::make_unique<TrayColourWatch>([this] { retint_trays(); });
+  const auto pixbuf = tray_pixbuf(state.icon, state.icon_as_template, template_tint());
+  if (!pixbuf) return fail("the tray icon has no image");
+  const std::optional<Menu> menu = tray.state.menu;  // the menu changes only through set_tray_menu
+  tray.state = state;
+  tray.state.menu = menu;
+  gtk_status_icon_set_from_pixbuf(tray.icon.get(), pixbuf.get());
+  draw_tray(tray);
+  return {};
+}
+
+Status GtkBackend::remove_tray(std::string_view id) {
+  auto it = trays_.find(id);
+  if (it == trays_.end()) return fail("no tray with id " + std::string(id));
+  TrayEntry& tray = *it->second;
+  tray.menu_view.reset();
+  if (tray.menu) gtk_widget_destroy(tray.menu.get());
+  // Hidden first: the tray host lets go of the icon even if GTK keeps the object a while longer.
+  gtk_status_icon_set_visible(tray.icon.get(), FALSE);
+  trays_.erase(it);
   return {};
 }
 

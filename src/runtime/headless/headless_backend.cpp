@@ -161,7 +161,10 @@ Status HeadlessBackend::menu_operation(const MenuOp& op) {
     case MenuOpKind::SetEnabled: verb = "menu.set_enabled:"; break;
     case MenuOpKind::SetChecked: verb = "menu.set_checked:"; break;
     case MenuOpKind::SetText: verb = "menu.set_text:"; break;
+    case MenuOpKind::SetAccelerator: verb = "menu.set_accelerator:"; break;
+    case MenuOpKind::SetIcon: verb = "menu.set_icon:"; break;
     case MenuOpKind::Append: verb = "menu.append:"; break;
+    case MenuOpKind::Insert: verb = "menu.insert:"; break;
     case MenuOpKind::Remove: verb = "menu.remove:"; break;
   }
   return attempt(verb + subject);
@@ -175,6 +178,37 @@ std::size_t HeadlessBackend::live_menu_entries() {
 Status HeadlessBackend::set_app_menu(const Menu& menu) {
   if (auto st = attempt("set_app_menu:menu"); !st) return st;
   app_menu = menu;
+  return {};
+}
+
+Status HeadlessBackend::set_window_menu(std::string_view label, const std::optional<Menu>& menu) {
+  if (auto st = attempt("set_window_menu:" + std::string(label)); !st) return st;
+  if (!find(label)) return zuvo::fail(window_not_found(label));
+  if (menu)
+    window_menus.insert_or_assign(std::string(label), *menu);
+  else if (auto it = window_menus.find(label); it != window_menus.end())
+    window_menus.erase(it);
+  return {};
+}
+
+Status HeadlessBackend::popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) {
+  if (auto st = attempt("popup:" + std::string(label)); !st) return st;
+  if (!find(label)) return zuvo::fail(window_not_found(label));
+  popup = Popup{menu, std::string(label), at};
+  return {};
+}
+
+Status HeadlessBackend::update_tray(const TrayState& tray) {
+  if (auto st = attempt("update_tray:" + tray.id); !st) return st;
+  auto it = trays.find(tray.id);
+  if (it == trays.end()) return zuvo::fail("no tray with id " + tray.id);
+  it->second = tray;
+  return {};
+}
+
+Status HeadlessBackend::remove_tray(std::string_view id) {
+  if (auto st = attempt("remove_tray:" + std::string(id)); !st) return st;
+  if (auto it = trays.find(id); it != trays.end()) trays.erase(it);
   return {};
 }
 

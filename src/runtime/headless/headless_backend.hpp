@@ -50,6 +50,13 @@ class HeadlessBackend final : public Backend {
   std::vector<Emitted> emitted;
   std::vector<Delivered> delivered;
   std::optional<Menu> app_menu;
+  std::map<std::string, Menu, std::less<>> window_menus;
+  struct Popup {
+    Menu menu;
+    std::string window;
+    std::optional<PixelPoint> at;
+  };
+  std::optional<Popup> popup;  // the last context menu opened
   std::map<std::string, TrayState, std::less<>> trays;
   std::optional<ActivationPolicy> activation_policy;
   std::vector<std::string> opened_externally;
@@ -101,7 +108,11 @@ class HeadlessBackend final : public Backend {
   Status deliver_event(std::string_view webview, std::string_view event, const Json& payload) override;
   Status menu_operation(const MenuOp& op) override;
   Status set_app_menu(const Menu& menu) override;
+  Status set_window_menu(std::string_view label, const std::optional<Menu>& menu) override;
+  Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) override;
   Status create_tray(const TrayState& tray) override;
+  Status update_tray(const TrayState& tray) override;
+  Status remove_tray(std::string_view tray_id) override;
   Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) override;
   Status set_activation_policy(ActivationPolicy policy) override;
   Status open_external(std::string_view url) override;

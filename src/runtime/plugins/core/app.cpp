@@ -11,16 +11,17 @@
 namespace zuvo::runtime::core {
 namespace {
 
-// App-level events a page may register for; the payload is the window's label. Listeners are kept
+// App-level events a page may register for; the payload is the window's label, or for the theme
+// "light" or "dark". Listeners are kept
 // in the event hub under kReservedEventPrefix + name, so they go with their page like any other
 // listener and no page can emit one.
-constexpr std::array<std::string_view, 2> kAppEvents = {"window-shown", "window-hidden"};
+constexpr std::array<std::string_view, 3> kAppEvents = {"window-shown", "window-hidden", "theme-changed"};
 
 Result<std::string> app_event(const Json& v) {
   auto name = decode::string(v);
   if (!name) return name;
   if (std::ranges::find(kAppEvents, *name) == kAppEvents.end())
-    return fail(decode::invalid_value(v, "one of window-shown, window-hidden"));
+    return fail(decode::invalid_value(v, "one of window-shown, window-hidden, theme-changed"));
   return std::string(kReservedEventPrefix) + *name;
 }
 

@@ -13,5 +13,7 @@ std::unique_ptr<Plugin> make_app_plugin();
 std::unique_ptr<Plugin> make_path_plugin();
 std::unique_ptr<Plugin> make_image_plugin();
 std::unique_ptr<Plugin> make_resources_plugin();
+std::unique_ptr<Plugin> make_menu_plugin();
+std::unique_ptr<Plugin> make_tray_plugin();
 
 }  // namespace zuvo::runtime::core

@@ -4,18 +4,12 @@
 #include "runtime/plugins/core/args.hpp"
 #include "runtime/plugins/core/core.hpp"
 #include "runtime/plugins/core/image_decode.hpp"
+#include "runtime/plugins/core/page_objects.hpp"
 #include "runtime/resources.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
-
-class ImageResource final : public Resource {
- public:
-  explicit ImageResource(RgbaImage image) : image(std::move(image)) {}
-  std::uint64_t footprint() const override { return image.pixels.size(); }
-  const RgbaImage image;
-};
 
 // Larger files cannot hold an image within the limits that is worth reading.
 constexpr std::uintmax_t kMaxFileBytes = 256ull * 1024 * 1024;
@@ -31,11 +25,7 @@ Result<Json> hold(App& app, const PluginCall& call, RgbaImage image) {
   return Json(*id);
 }
 
-Result<std::shared_ptr<ImageResource>> held(App& app, const PluginCall& call) {
-  auto rid = call.get("rid", u64);
-  if (!rid) return fail(rid.error());
-  return app.runtime().resources().get_as<ImageResource>(call.webview_label(), *rid, "an image");
-}
+Result<std::shared_ptr<ImageResource>> held(App& app, const PluginCall& call) { return held_image(app, call, "rid"); }
 
 Result<Json> new_image(App& app, const PluginCall& call) {
   auto width = call.get("width", u32);

@@ -1,0 +1,75 @@
+#include "runtime/plugins/core/page_objects.hpp"
+
+#include "runtime/plugins/core/args.hpp"
+#include "runtime/runtime.hpp"
+
+namespace zuvo::runtime::core {
+namespace {
+
+// What an entry costs besides its picture: enough that a page cannot hold millions.
+constexpr std::uint64_t kEntryCost = 1024;
+constexpr std::uint64_t kTrayCost = 64 * 1024;
+
+template <class T>
+Result<std::shared_ptr<T>> lookup(App& app, const PluginCall& call, ResourceId rid, std::string_view kind) {
+  return app.runtime().resources().get_as<T>(call.webview_label(), rid, kind);
+}
+
+template <class T>
+Result<std::shared_ptr<T>> held_at(App& app, const PluginCall& call, std::string_view key, std::string_view kind,
+                                   bool optional) {
+  std::optional<ResourceId> rid;
+  if (optional) {
+    auto got = call.get_optional(key, u64);
+    if (!got) return fail(got.error());
+    if (!*got) return std::shared_ptr<T>();
+    rid = **got;
+  } else {
+    auto got = call.get(key, u64);
+    if (!got) return fail(got.error());
+    rid = *got;
+  }
+  return lookup<T>(app, call, *rid, kind);
+}
+
+}  // namespace
+
+std::uint64_t MenuResource::footprint() const {
+  const RgbaImage* icon = item.icon();
+  return kEntryCost + (icon ? icon->pixels.size() : 0);
+}
+
+TrayResource::TrayResource(Runtime& runtime, std::string id)
+    : id(std::move(id)), runtime_(&runtime), alive_(runtime.alive_token()) {}
+
+TrayResource::~TrayResource() {
+  // Already gone when the page removed it by id; nothing to do once the runtime is going.
+  if (!alive_.expired() && runtime_->has_tray(id)) (void)runtime_->remove_tray(id);
+}
+
+std::uint64_t TrayResource::footprint() const { return kTrayCost; }
+
+Result<std::shared_ptr<ImageResource>> held_image(App& app, const PluginCall& call, std::string_view key) {
+  return held_at<ImageResource>(app, call, key, "an image", false);
+}
+Result<std::shared_ptr<MenuResource>> held_menu(App& app, const PluginCall& call, std::string_view key) {
+  return held_at<MenuResource>(app, call, key, "a menu item", false);
+}
+Result<std::shared_ptr<ImageResource>> optional_image(App& app, const PluginCall& call, std::string_view key) {
+  return held_at<ImageResource>(app, call, key, "an image", true);
+}
+Result<std::shared_ptr<MenuResource>> optional_menu(App& app, const PluginCall& call, std::string_view key) {
+  return held_at<MenuResource>(app, call, key, "a menu item", true);
+}
+
+Result<ResourceId> rid_for(App& app, const PluginCall& call, const MenuItem& item) {
+  auto& table = app.runtime().resources();
+  auto same = [&](const Resource& r) {
+    auto* menu = dynamic_cast<const MenuResource*>(&r);
+    return menu && menu->item == item;
+  };
+  if (auto found = table.find(call.webview_label(), same); !found.empty()) return found.front();
+  return table.add(call.webview_label(), std::make_shared<MenuResource>(item));
+}
+
+}  // namespace zuvo::runtime::core
