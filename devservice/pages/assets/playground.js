@@ -48,7 +48,7 @@
     ['plugin:shell|open', { path: 'https://zuvo.example/help' }],
   ];
   const events = ['navigate', 'request-auth-session', 'auth-callback', 'deep-link', 'auth-signed-out', 'brand-changed',
-    'toggle-sidebar', 'launch-at-login-changed', 'updater-status', 'updater-available', 'updater-error',
+    'toggle-sidebar', 'launch-at-login-changed', 'updater-status', 'updater-available', 'updater-error', 'updater-progress',
     'app:menu-event', 'app:tray-icon-event', 'app:theme-changed'];
 
   const isTray = location.pathname === '/tray';

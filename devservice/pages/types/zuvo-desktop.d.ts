@@ -199,6 +199,8 @@ export interface ZuvoEvents {
   'updater-status': 'checking' | 'up-to-date' | 'downloading' | 'installed';
   'updater-available': { current_version: string; notes: string; version: string };
   'updater-error': { code: string; message: string; stage: string };
+  /** While install_update downloads: bytes so far and the announced total (null when unknown). */
+  'updater-progress': { downloaded: number; total: number | null };
   /** Registered with plugin:app|register_listener (or listened for under these names). */
   'app:window-shown': string;
   'app:window-hidden': string;
