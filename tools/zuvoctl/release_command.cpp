@@ -12,6 +12,8 @@
 #include "command.hpp"
 #include "options.hpp"
 #include "updater/build_target.hpp"
+#include "updater/check/rfc3339.hpp"
+#include "updater/check/semver.hpp"
 #include "updater/package/pack.hpp"
 #include "updater/package/sign.hpp"
 
@@ -53,6 +55,12 @@ int failed(const std::string& text) {
 int publish(const Options& options) {
   const auto key_file = options.get("secret-key"), version = options.get("version"), url = options.get("url");
   if (options.positional.size() != 2 || !key_file || !version || !url) return kUsageError;
+  // The version names the package file and is what every app compares; the date and the address
+  // are what the app reads back, so each is checked as the app would before anything is written.
+  if (auto parsed = zuvo::updater::parse_semver(*version); !parsed) return failed("--version: " + parsed.error());
+  if (const auto date = options.get("pub-date"))
+    if (auto valid = zuvo::updater::check_rfc3339_date_time(*date); !valid) return failed("--pub-date: " + valid.error());
+  if (!url->starts_with("https://")) return failed("--url: the package must be served over https");
   const fs::path bundle(options.positional[0]), out_dir(options.positional[1]);
   std::error_code ec;
   const auto name = fs::canonical(bundle, ec).filename().string();

@@ -31,21 +31,28 @@ mkdir "$work/x" && tar -xzf "$pkg" -C "$work/x"
 [ -x "$work/x/zuvo/zuvo" ] || fail "executable bit lost"
 [ "$(readlink "$work/x/zuvo/lib/Versions/Current")" = A ] || fail "relative link lost"
 
-python3 - "$work/out" "$pkg" <<'PY' || fail "manifests"
-import json, sys, platform
-out, pkg = sys.argv[1], sys.argv[2]
-sig = open(pkg + ".sig").read()
-static = json.load(open(out + "/latest.json"))
-dynamic = json.load(open(out + "/latest-dynamic.json"))
-entry = {"url": "https://updates.zuvo.example/zuvo-3.1.0.tar.gz", "signature": sig}
-arch = platform.machine()
-assert static == {"version": "3.1.0", "notes": "Fixes", "pub_date": "2026-01-02T03:04:05Z",
-                  "platforms": {f"linux-{arch}-dir": entry, f"linux-{arch}": entry}}, static
-assert dynamic == {"version": "3.1.0", "notes": "Fixes", "pub_date": "2026-01-02T03:04:05Z", **entry}, dynamic
-PY
+arch=$(uname -m)
+sig=$(cat "$pkg.sig")
+url=https://updates.zuvo.example/zuvo-3.1.0.tar.gz
+jq -e --arg sig "$sig" --arg arch "$arch" --arg url "$url" \
+  '. == {version: "3.1.0", notes: "Fixes", pub_date: "2026-01-02T03:04:05Z",
+         platforms: {("linux-" + $arch + "-dir"): {url: $url, signature: $sig}, ("linux-" + $arch): {url: $url, signature: $sig}}}' \
+  "$work/out/latest.json" >/dev/null || fail "static manifest: $(cat "$work/out/latest.json")"
+jq -e --arg sig "$sig" --arg url "$url" \
+  '. == {version: "3.1.0", notes: "Fixes", pub_date: "2026-01-02T03:04:05Z", url: $url, signature: $sig}' \
+  "$work/out/latest-dynamic.json" >/dev/null || fail "dynamic manifest: $(cat "$work/out/latest-dynamic.json")"
+
+# What the app would refuse to read back is refused before anything is written.
+for bad in "--version ../../x" "--version 3.1" "--pub-date yesterday" "--url http://updates.zuvo.example/p.tar.gz"; do
+  set -- --version 3.1.1 --url https://updates.zuvo.example/p.tar.gz
+  # shellcheck disable=SC2086
+  if "$zuvoctl" release publish "$bundle" --secret-key "$keys/TEST-ONLY-dev-secret.key" "$@" $bad "$work/refused" 2>/dev/null; then
+    fail "publish accepted $bad"
+  fi
+  [ ! -e "$work/refused" ] || fail "publish wrote something for $bad"
+done
 
 pub=$(base64 -w0 < "$keys/dev.pub")
-sig=$(cat "$pkg.sig")
 [ "$("$zuvoctl" update verify --pubkey "$pub" --signature "$sig" "$pkg")" = ok ] || fail "verify"
 cp "$pkg" "$work/flipped"
 printf 'X' | dd of="$work/flipped" bs=1 seek=100 conv=notrunc 2>/dev/null
