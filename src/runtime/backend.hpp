@@ -63,6 +63,8 @@ class Backend : public MenuHooks {
   // Opens `menu` as a context menu over the window: at `at` (physical pixels from the top-left
   // corner of its webview) or, without one, at the pointer. Returns once it is open.
   virtual Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) = 0;
+  // Closes the context menu open over that window, if any: its page has gone.
+  virtual void close_popup_menu(std::string_view label) = 0;
   virtual Status create_tray(const TrayState& tray) = 0;
   // Draws an existing tray icon as `tray` says now (icon, tooltip, title, visibility, left click);
   // its menu changes through set_tray_menu.

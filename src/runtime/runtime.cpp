@@ -194,6 +194,8 @@ void Runtime::theme_changed(Theme theme) {
 
 void Runtime::page_reset(std::string_view webview_label) {
   events_.drop_webview(webview_label);
+  // Its context menu would answer a page that is no longer there.
+  backend_.close_popup_menu(webview_label);
   auto made_here = [&](const Menu& menu) { return menu.owner() && menu.owner()->webview == webview_label; };
   // Taking a page's menu down cannot be refused by the page; a backend error leaves it drawn until
   // the next change, which is all that can be done.

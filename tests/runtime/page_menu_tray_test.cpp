@@ -238,6 +238,7 @@ TEST_F(PageMenuTrayTest, APageTakesItsMenusAndTrayIconsWithIt) {
   ASSERT_EQ(answer("plugin:menu|set_as_window_menu", {{"rid", kept}, {"label", "tray"}}, "tray"), Json());
 
   runtime->page_reset("main");
+  EXPECT_FALSE(backend.popup) << "the page's context menu closes with it";
   EXPECT_EQ(backend.app_menu, *own);
   EXPECT_FALSE(backend.window_menus.contains("main"));
   EXPECT_TRUE(backend.window_menus.contains("tray"));

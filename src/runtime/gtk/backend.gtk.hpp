@@ -36,6 +36,7 @@ struct WindowEntry {
 
 // The context menu a page opened, kept until the next one replaces it.
 struct PopupEntry {
+  std::string window;  // the label of the window it opened over
   Ref<GtkWidget> menu;
   std::unique_ptr<MenuView> view;
   ~PopupEntry();
@@ -77,6 +78,7 @@ class GtkBackend final : public Backend {
   Status set_app_menu(const Menu& menu) override;
   Status set_window_menu(std::string_view label, const std::optional<Menu>& menu) override;
   Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) override;
+  void close_popup_menu(std::string_view label) override;
   Status create_tray(const TrayState& tray) override;
   Status update_tray(const TrayState& tray) override;
   Status remove_tray(std::string_view tray_id) override;

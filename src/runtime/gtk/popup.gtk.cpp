@@ -40,6 +40,7 @@ Status GtkBackend::popup_menu(const Menu& menu, std::string_view label, std::opt
   if (!gtk_widget_get_realized(webview)) return fail("window " + std::string(label) + " is not on screen");
   popup_.reset();  // one context menu at a time
   auto popup = std::make_unique<PopupEntry>();
+  popup->window = std::string(label);
   popup->menu = Ref<GtkWidget>::sink(gtk_menu_new());
   GtkWindow* window = entry->window;
   popup->view = std::make_unique<MenuView>(GTK_MENU_SHELL(popup->menu.get()), nullptr,
@@ -65,6 +66,10 @@ Status GtkBackend::popup_menu(const Menu& menu, std::string_view label, std::opt
   if (!gtk_widget_get_visible(popup->menu.get())) return fail("the context menu could not be opened");
   popup_ = std::move(popup);
   return {};
+}
+
+void GtkBackend::close_popup_menu(std::string_view label) {
+  if (popup_ && popup_->window == label) popup_.reset();
 }
 
 }  // namespace zuvo::runtime::gtk

@@ -110,6 +110,9 @@ class HeadlessBackend final : public Backend {
   Status set_app_menu(const Menu& menu) override;
   Status set_window_menu(std::string_view label, const std::optional<Menu>& menu) override;
   Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) override;
+  void close_popup_menu(std::string_view label) override {
+    if (popup && popup->window == label) popup.reset();
+  }
   Status create_tray(const TrayState& tray) override;
   Status update_tray(const TrayState& tray) override;
   Status remove_tray(std::string_view tray_id) override;
