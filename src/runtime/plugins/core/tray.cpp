@@ -175,36 +175,35 @@ Result<Json> set_icon_with_as_template(App& app, const PluginCall& call) {
   });
 }
 
-Result<Json> set_show_menu_on_left_click(App& app, const PluginCall& call) {
+// One argument, stored as it is in one field of the tray's state. The argument is read only once
+// the tray is known, so an unknown rid is the error a page sees first.
+template <class Value, class Decode>
+Result<Json> set_field(App& app, const PluginCall& call, std::string_view key, Decode read, Value TrayState::*field) {
   return change(app, call, [&]() -> Result<TrayChange> {
-    auto on = call.get("onLeft", decode::boolean);
-    if (!on) return fail(on.error());
-    return TrayChange([on = *on](TrayState& s) { s.show_menu_on_left_click = on; });
+    Result<Value> value = read(key);
+    if (!value) return fail(value.error());
+    return TrayChange([v = std::move(*value), field](TrayState& s) { s.*field = v; });
   });
+}
+
+Result<Json> set_show_menu_on_left_click(App& app, const PluginCall& call) {
+  return set_field(app, call, "onLeft", [&](std::string_view k) { return call.get(k, decode::boolean); },
+                   &TrayState::show_menu_on_left_click);
 }
 
 Result<Json> set_title(App& app, const PluginCall& call) {
-  return change(app, call, [&]() -> Result<TrayChange> {
-    auto title = call.get_optional("title", decode::string);
-    if (!title) return fail(title.error());
-    return TrayChange([title = *title](TrayState& s) { s.title = title; });
-  });
+  return set_field(app, call, "title", [&](std::string_view k) { return call.get_optional(k, decode::string); },
+                   &TrayState::title);
 }
 
 Result<Json> set_tooltip(App& app, const PluginCall& call) {
-  return change(app, call, [&]() -> Result<TrayChange> {
-    auto tooltip = call.get_optional("tooltip", decode::string);
-    if (!tooltip) return fail(tooltip.error());
-    return TrayChange([tooltip = *tooltip](TrayState& s) { s.tooltip = tooltip; });
-  });
+  return set_field(app, call, "tooltip", [&](std::string_view k) { return call.get_optional(k, decode::string); },
+                   &TrayState::tooltip);
 }
 
 Result<Json> set_visible(App& app, const PluginCall& call) {
-  return change(app, call, [&]() -> Result<TrayChange> {
-    auto visible = call.get("visible", decode::boolean);
-    if (!visible) return fail(visible.error());
-    return TrayChange([visible = *visible](TrayState& s) { s.visible = visible; });
-  });
+  return set_field(app, call, "visible", [&](std::string_view k) { return call.get(k, decode::boolean); },
+                   &TrayState::visible);
 }
 
 Result<Json> set_menu(App& app, const PluginCall& call) {
