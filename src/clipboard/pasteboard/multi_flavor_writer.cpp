@@ -1,6 +1,6 @@
 #include <string>
 
-#include "clipboard/pasteboard/child_process.hpp"
+#include "process/child_process.hpp"
 #include "clipboard/pasteboard/pasteboard.hpp"
 #include "clipboard/pasteboard/temp_file.hpp"
 #include "clipboard/pasteboard/utf8_lossy.hpp"
@@ -60,7 +60,7 @@ Status write_multi_flavor_via_jxa(std::string_view svg, std::span<const std::uin
   const std::string script =
       fill(kScript, {svg_file->path().string(), pdf_file->path().string(), png_file->path().string()});
   const std::string arguments[] = {"-l", "JavaScript", "-e", script};
-  auto ran = run_capturing_output("osascript", arguments);
+  auto ran = process::run_capturing_output("osascript", arguments);
   svg_file->remove();
   png_file->remove();
   pdf_file->remove();

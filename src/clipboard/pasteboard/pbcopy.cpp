@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "clipboard/pasteboard/child_process.hpp"
-#include "clipboard/pasteboard/os_error.hpp"
+#include "process/child_process.hpp"
+#include "process/os_error.hpp"
 #include "clipboard/pasteboard/pasteboard.hpp"
 #include "runtime/text.hpp"
 
@@ -11,11 +11,11 @@ namespace zuvo::clipboard {
 
 namespace {
 
-Status write_all(ChildProcess& pbcopy, std::string_view text) {
+Status write_all(process::ChildProcess& pbcopy, std::string_view text) {
   while (!text.empty()) {
     const auto written = pbcopy.write_input(text);
     if (!written && written.error() == EINTR) continue;
-    if (!written) return fail(fill("Failed to write to pbcopy: {}", {os_error_text(written.error())}));
+    if (!written) return fail(fill("Failed to write to pbcopy: {}", {process::os_error_text(written.error())}));
     if (*written == 0) return fail("Failed to write to pbcopy: failed to write whole buffer");
     text.remove_prefix(*written);
   }
@@ -25,7 +25,7 @@ Status write_all(ChildProcess& pbcopy, std::string_view text) {
 }  // namespace
 
 Status copy_text_via_pbcopy(std::string_view text) {
-  auto pbcopy = ChildProcess::start("pbcopy", {}, ChildInput::pipe, ChildOutput::inherit);
+  auto pbcopy = process::ChildProcess::start("pbcopy", {}, process::ChildInput::pipe, process::ChildOutput::inherit);
   if (!pbcopy) return fail(fill("Failed to spawn pbcopy: {}", {pbcopy.error()}));
   if (!pbcopy->has_input()) return fail("Failed to open pbcopy stdin");
   // On a failed write the tool is not waited for; the owner still reaps it once our end of the

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "clipboard/pasteboard/child_process.hpp"
+#include "process/child_process.hpp"
 #include "clipboard/pasteboard/pasteboard.hpp"
 #include "clipboard/pasteboard/temp_file.hpp"
 #include "clipboard/pasteboard/utf8_lossy.hpp"
@@ -16,7 +16,7 @@ Status write_png_via_osascript(std::span<const std::uint8_t> png) {
   const std::string script =
       fill("set the clipboard to (read (POSIX file \"{}\") as «class PNGf»)", {file->path().string()});
   const std::string arguments[] = {"-e", script};
-  auto ran = run_capturing_output("osascript", arguments);
+  auto ran = process::run_capturing_output("osascript", arguments);
   file->remove();
 
   if (!ran) return fail(fill("Failed to copy image: {}", {ran.error()}));

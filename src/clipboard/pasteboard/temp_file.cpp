@@ -11,8 +11,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "clipboard/pasteboard/os_error.hpp"
-#include "clipboard/pasteboard/unique_fd.hpp"
+#include "process/os_error.hpp"
+#include "process/unique_fd.hpp"
 #include "runtime/text.hpp"
 
 namespace zuvo::clipboard {
@@ -38,13 +38,13 @@ std::string new_call_stem() {
 }
 
 Result<TempFile> TempFile::write_new(std::filesystem::path path, std::string_view data) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (!fd) return fail(os_error_text(errno));
+  process::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!fd) return fail(process::os_error_text(errno));
   TempFile file(std::move(path));
   while (!data.empty()) {
     const ssize_t written = ::write(fd.get(), data.data(), data.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return fail(os_error_text(errno));
+    if (written < 0) return fail(process::os_error_text(errno));
     if (written == 0) return fail("failed to write whole buffer");
     data.remove_prefix(static_cast<std::size_t>(written));
   }

@@ -1,10 +1,10 @@
 #include "updater/package/elevate.hpp"
 
 
+#include "process/child_process.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/text.hpp"
 #include "updater/package/install.hpp"
-#include "updater/package/spawn.hpp"
 
 namespace zuvo::updater {
 
@@ -40,9 +40,14 @@ Status run_elevated_by_system(const std::string& shell_command) {
             fill("do shell script {} with administrator privileges", {applescript_string(shell_command)})};
   else
     argv = {"pkexec", "/bin/sh", "-c", shell_command};
-  auto status = run_tool(argv);
-  if (!status) return fail(std::move(status.error()));
-  if (*status != 0) return fail(fill("{} exited with status {}", {argv[0], std::to_string(*status)}));
+  auto child = process::ChildProcess::start(argv[0], std::span(argv).subspan(1), process::ChildInput::empty,
+                                            process::ChildOutput::inherit);
+  if (!child) return fail(argv[0] + ": " + child.error());
+  auto ended = child->finish();
+  if (!ended) return fail(std::move(ended.error()));
+  if (const auto& status = ended->status; !status.success())
+    return fail(status.code ? fill("{} exited with status {}", {argv[0], std::to_string(*status.code)})
+                            : fill("{} ended by signal {}", {argv[0], std::to_string(status.signal.value_or(0))}));
   return {};
 }
 

@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "process/child_process.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/text.hpp"
 #include "updater/package/elevate.hpp"
 #include "updater/package/extract.hpp"
-#include "updater/package/spawn.hpp"
 #include "updater/package/temp_dir.hpp"
 
 namespace zuvo::updater {
@@ -58,7 +58,13 @@ std::error_code move_dir(const fs::path& from, const fs::path& to, std::optional
   return ec;
 }
 
-void touch(const fs::path& location) { (void)run_tool({"touch", location.string()}); }
+// Only the bundle's modification time is at stake, so its outcome does not matter.
+void touch(const fs::path& location) {
+  const std::string argument = location.string();
+  if (auto child = process::ChildProcess::start("touch", std::span(&argument, 1), process::ChildInput::empty,
+                                                process::ChildOutput::inherit))
+    (void)child->finish();
+}
 
 }  // namespace
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "clipboard/pasteboard/unique_fd.hpp"
+#include "process/unique_fd.hpp"
 #include "runtime/result.hpp"
 
-namespace zuvo::clipboard {
+namespace zuvo::process {
 
 // Standard input: nothing to read (an immediate end of input), or a pipe that we write.
 enum class ChildInput { empty, pipe };
@@ -71,4 +71,4 @@ class ChildProcess {
 // is the system's text for a start, read or wait that failed.
 Result<ChildResult> run_capturing_output(const std::string& program, std::span<const std::string> arguments);
 
-}  // namespace zuvo::clipboard
+}  // namespace zuvo::process

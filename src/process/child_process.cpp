@@ -1,4 +1,4 @@
-#include "clipboard/pasteboard/child_process.hpp"
+#include "process/child_process.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -11,13 +11,13 @@
 #include <array>
 #include <vector>
 
-#include "clipboard/pasteboard/os_error.hpp"
-#include "clipboard/pasteboard/pipe_write.hpp"
+#include "process/os_error.hpp"
+#include "process/pipe_write.hpp"
 
 // Declared by <unistd.h> on Linux only; an executable has it on every Unix.
 extern char** environ;
 
-namespace zuvo::clipboard {
+namespace zuvo::process {
 
 namespace {
 
@@ -217,4 +217,4 @@ Result<ChildResult> run_capturing_output(const std::string& program, std::span<c
   return child->finish();
 }
 
-}  // namespace zuvo::clipboard
+}  // namespace zuvo::process

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace zuvo::clipboard {
+namespace zuvo::process {
 
 class UniqueFd {
  public:
@@ -35,4 +35,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace zuvo::clipboard
+}  // namespace zuvo::process

@@ -1,4 +1,4 @@
-#include "clipboard/pasteboard/pipe_write.hpp"
+#include "process/pipe_write.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
-namespace zuvo::clipboard {
+namespace zuvo::process {
 
 #if defined(F_SETNOSIGPIPE)
 
@@ -75,4 +75,4 @@ std::expected<std::size_t, int> write_to_pipe(int fd, std::string_view data) {
 
 #endif
 
-}  // namespace zuvo::clipboard
+}  // namespace zuvo::process

@@ -2,9 +2,9 @@
 #include <string>
 #include <system_error>
 
-namespace zuvo::clipboard {
+namespace zuvo::process {
 
-// The system's own wording for an errno value, as the clipboard messages quote it.
+// The system's own wording for an errno value, as messages quote it.
 inline std::string os_error_text(int error) { return std::system_category().message(error); }
 
-}  // namespace zuvo::clipboard
+}  // namespace zuvo::process
