@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
   }
   zuvo::updater::HttpOptions http;
   http.extra_ca_file = argv[2];
-  auto package = zuvo::updater::download_package(argv[1], http, [](std::size_t, std::optional<std::uint64_t>) {}, [] {});
-  zuvo::Status done = package ? zuvo::updater::verify_signature(*package, argv[3], argv[4]) : zuvo::Status(zuvo::fail(package.error()));
+  const auto ignore_chunk = [](std::size_t, std::optional<std::uint64_t>) {};
+  auto package = zuvo::updater::download_package(argv[1], http, ignore_chunk, [] {});
+  zuvo::Status done = package ? zuvo::updater::verify_signature(*package, argv[3], argv[4])
+                              : zuvo::Status(zuvo::fail(package.error()));
   if (done) done = zuvo::updater::install_package(*package, argv[5]);
   if (!done) {
     std::fprintf(stderr, "%s\n", done.error().c_str());
