@@ -1,6 +1,8 @@
 #pragma once
 // RFC 3339 date-time validation for a release's publication date: full-date "T" full-time with a
 // "Z" or numeric offset. The text is kept as given; only its form and field ranges are checked.
+// Written here: GCC 12 has no std::chrono::parse, strptime neither knows offsets nor checks ranges,
+// and no Debian library answers with the short reasons the manifest's failure text quotes.
 #include <string_view>
 
 #include "runtime/result.hpp"

@@ -1,5 +1,6 @@
 #pragma once
-// Semantic Versioning 2.0.0: parsing with readable failure texts, and precedence. Releases are only
+// Semantic Versioning 2.0.0: parsing with readable failure texts, and precedence (written here: no
+// Debian C++ library implements it). Releases are only
 // offered when strictly newer, so the order must be total: build metadata, which precedence itself
 // ignores, ranks last (absent lowest, then identifier by identifier like a pre-release).
 #include <compare>

@@ -8,6 +8,8 @@
 
 #include <plist/plist.h>
 
+#include "runtime/c_owner.hpp"
+
 namespace zuvo::updater {
 namespace {
 
@@ -17,12 +19,7 @@ constexpr std::string_view kMacOsFolder = "Contents/MacOS";
 constexpr std::string_view kUnreadablePlist = "Could not read the bundle's Info.plist";
 constexpr std::string_view kNoExecutable = "The bundle's Info.plist names no CFBundleExecutable";
 
-struct PlistFree {
-  void operator()(plist_t p) const { plist_free(p); }
-};
-struct MallocFree {
-  void operator()(char* p) const { std::free(p); }
-};
+void free_text(char* text) { std::free(text); }
 
 }  // namespace
 
@@ -36,13 +33,13 @@ Result<fs::path> restart_target(const fs::path& running_executable) {
   const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   plist_t raw = nullptr;
   plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &raw);
-  std::unique_ptr<void, PlistFree> root(raw);
+  COwner<void, plist_free> root(raw);
   if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return fail(std::string(kUnreadablePlist));
   plist_t item = plist_dict_get_item(root.get(), "CFBundleExecutable");
   if (!item || plist_get_node_type(item) != PLIST_STRING) return fail(std::string(kNoExecutable));
   char* value = nullptr;
   plist_get_string_val(item, &value);
-  std::unique_ptr<char, MallocFree> name(value);
+  COwner<char, free_text> name(value);
   // Only a file name: the executable is looked for in this bundle's MacOS folder, nowhere else.
   const std::string_view executable = name ? name.get() : "";
   if (executable.empty() || executable.find('/') != std::string_view::npos || executable == "." || executable == "..")

@@ -7,6 +7,7 @@
 #include <sodium.h>
 
 #include "codec/base64.hpp"
+#include "runtime/c_owner.hpp"
 #include "updater/package/minisign_format.hpp"
 
 namespace zuvo::updater {
@@ -32,10 +33,7 @@ constexpr std::size_t kAlgOffset = 0, kKdfOffset = 2, kChkOffset = 4, kSaltOffse
                       kMemOffset = 46, kKeynumOffset = 54;
 constexpr std::size_t kSecretKeyFileBytes = kKeynumOffset + sizeof(KeynumSk);
 
-struct SodiumFree {
-  void operator()(void* p) const { sodium_free(p); }
-};
-using SecretBytes = std::unique_ptr<KeynumSk, SodiumFree>;
+using SecretBytes = COwner<KeynumSk, sodium_free>;
 
 // Wipes a buffer that held key material when it goes out of scope.
 struct Wiped {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "process/unique_fd.hpp"
+
 namespace httplib {
 class SSLServer;
 struct Response;
@@ -80,19 +82,6 @@ class HttpsTestServer {
   std::vector<SeenRequest> requests_;
 };
 
-// A socket descriptor, closed with its owner.
-class OwnedFd {
- public:
-  explicit OwnedFd(int fd = -1) : fd_(fd) {}
-  ~OwnedFd();
-  OwnedFd(const OwnedFd&) = delete;
-  OwnedFd& operator=(const OwnedFd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // Accepts TCP connections on 127.0.0.1 (the kernel completes them) and never says a word.
 class SilentServer {
  public:
@@ -102,7 +91,7 @@ class SilentServer {
   int port() const { return port_; }
 
  private:
-  OwnedFd fd_;
+  process::UniqueFd fd_;
   int port_ = 0;
 };
 
