@@ -1,8 +1,8 @@
 #include "routes.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -105,7 +105,10 @@ void add_routes(httplib::Server& server, const Options& options, ReportStore& re
     std::uint64_t since = 0;
     if (req.has_param("since")) {
       const std::string text = req.get_param_value("since");
-      if (!std::regex_match(text, std::regex("[0-9]{1,18}"))) {
+      // Up to 18 digits always fit the counter.
+      const bool number =
+          !text.empty() && text.size() <= 18 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+      if (!number) {
         res.status = 400;
         res.set_content("since must be a report number\n", "text/plain");
         return;

@@ -217,6 +217,26 @@ case_foreign_origin() {
   check "the foreign page is refused plug-in commands" "$r" '.version == {ok: false, error: "Command plugin:app|version not allowed by ACL"}'
 }
 
+# One click on a foreign page's link to an address of 300 000 characters, opened outside the app.
+case_foreign_long_link() {
+  start_session --redirect /login=/e2e/long-link
+  start_app
+  local r main="" i X Y WIDTH HEIGHT
+  r=$(wait_for "the foreign page with the link" '.kind == "long-link-ready"' 60) || return 0
+  check "the link holds the whole address (and the path's slash)" "$r" '.length == 300010'
+  for i in $(seq 50); do
+    main=$(visible_window Zuvo)
+    [ -n "$main" ] && break
+    sleep 0.1
+  done
+  [ -n "$main" ] || { bad "the main window is on screen"; return 0; }
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  r=$(wait_for "the page calls the app after the click" '.kind == "after-click"' 20) || return 0
+  check "the app answers after the click" "$r" '.version == {ok: false, error: "Command plugin:app|version not allowed by ACL"}'
+  app_alive && ok "the app runs on after the click" || bad "the app died"
+}
+
 case_tray_click() {
   start_session --redirect /login=/e2e/state
   start_app

@@ -12,6 +12,7 @@
 #include "runtime/bridge/page_origin.hpp"
 #include "runtime/bridge/protocol.hpp"
 #include "runtime/bridge/reload_backoff.hpp"
+#include "runtime/plugins/shell.hpp"
 #include "support/app_fixture.hpp"
 
 namespace zuvo::runtime::bridge {
@@ -81,6 +82,27 @@ TEST(BridgeProtocol, ParsesCalls) {
 TEST(BridgeProtocol, RefusesMalformedCalls) {
   for (const char* message : {"no newline", "o\n{}", "o\n{not json\ncmd", "o\n\ncmd", "o\n{}\n\"open", "o\n{}\n\"\\udc00\""})
     EXPECT_EQ(parse_bridge_call(message).error(), "malformed bridge message") << message;
+}
+
+// Values nested this deep once overflowed the stack when a command copied them.
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(BridgeProtocol, RefusesArgumentsNestedTooDeep) {
+  const std::string refused = "call arguments are nested deeper than 128 levels";
+  const struct {
+    std::string args;
+    bool accepted;
+  } cases[] = {
+      {nested(kMaxArgumentDepth), true},
+      {R"({"a":")" + std::string(500, '[') + R"("})", true},  // brackets inside a string do not count
+      {"[" + nested(kMaxArgumentDepth) + "]", false},
+      {std::string(300'000, '{'), false},
+  };
+  for (const auto& c : cases) {
+    const auto call = parse_bridge_call("o\n" + c.args + "\ncmd");
+    EXPECT_EQ(call.has_value(), c.accepted) << c.args.substr(0, 20);
+    if (!c.accepted && !call) EXPECT_EQ(call.error(), refused);
+  }
 }
 
 TEST(BridgeProtocol, AnswersAreAlwaysJsonTextWithNullAsAValue) {
@@ -230,6 +252,14 @@ TEST_F(PageBridgeTest, UnreadableMessagesAreAnsweredAsMalformed) {
   EXPECT_EQ(answers->sent, (std::vector<std::string>(2, R"({"error":"malformed bridge message","ok":false})")));
 }
 
+TEST_F(PageBridgeTest, DeeplyNestedArgumentsLeaveTheAppAnswering) {
+  bridge().on_committed(own_page());
+  const std::string deep = R"({"event":"e","payload":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  EXPECT_EQ(call(service(), deep, "plugin:event|emit").back(),
+            R"({"error":"call arguments are nested deeper than 128 levels","ok":false})");
+  EXPECT_TRUE(call(service(), "{}", "plugin:app|version").back().starts_with(R"({"ok":true)"));
+}
+
 TEST_F(PageBridgeTest, AnswersThatCannotGoNowWaitForTheUiLoop) {
   answers->in_place = false;
   bridge().on_committed(own_page());
@@ -305,6 +335,18 @@ TEST_F(PageBridgeTest, PagesOpenAddressesOutsideOnlyOnAGestureAndForeignOnesOnly
   bridge().on_committed(own_page());
   bridge().open_outside("mailto:someone", true);
   EXPECT_EQ(backend.opened_externally.back(), "mailto:someone");
+}
+
+// A link of a few hundred thousand characters on a foreign page once took the app down on a click.
+TEST_F(PageBridgeTest, AClickOnAnAddressOfAnyLengthLeavesTheAppAnswering) {
+  bridge().on_committed(kForeignPage);
+  bridge().open_outside("https://x" + std::string(300'000, 'a'), true);
+  EXPECT_TRUE(backend.opened_externally.empty());
+  const std::string longest = "https://x" + std::string(runtime::kMaxOpenAddressBytes - 9, 'a');
+  bridge().open_outside(longest, true);
+  EXPECT_EQ(backend.opened_externally, std::vector<std::string>{longest});
+  EXPECT_EQ(call(kForeignPage, "{}", "plugin:app|version").back(),
+            R"({"error":"Command plugin:app|version not allowed by ACL","ok":false})");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "runtime/plugins/shell.hpp"
 
-#include "runtime/runtime.hpp"
 #include "runtime/decode.hpp"
+#include "runtime/runtime.hpp"
+#include "runtime/text.hpp"
 
 namespace zuvo::runtime {
 
@@ -9,21 +10,22 @@ Status ShellPlugin::initialize(App&, const Json& settings) {
   if (!settings.is_object() || !settings.contains("open")) return {};
   const Json& open = settings["open"];
   if (!open.is_string()) return fail("`open` must be a regular expression");
-  try {
-    open_pattern_.emplace(open.get<std::string>(), std::regex::ECMAScript);
-  } catch (const std::regex_error& e) {
-    return fail(std::string("`open` is not a valid regular expression: ") + e.what());
-  }
+  auto pattern = OpenPattern::parse(open.get_ref<const std::string&>());
+  if (!pattern) return fail(pattern.error());
+  open_pattern_ = std::move(*pattern);
   return {};
 }
 
-bool ShellPlugin::may_open(std::string_view address) const {
+Status ShellPlugin::may_open(std::string_view address) const {
+  if (address.size() > kMaxOpenAddressBytes)
+    return fail(fill(kAddressTooLong, {std::to_string(address.size()), std::to_string(kMaxOpenAddressBytes)}));
   // Without a pattern nothing may be opened: the page must never reach arbitrary handlers.
-  return open_pattern_ && std::regex_match(address.begin(), address.end(), *open_pattern_);
+  if (!open_pattern_ || !open_pattern_->matches(address)) return fail(fill(kNotAllowedToOpen, {address}));
+  return {};
 }
 
 Status ShellPlugin::open(App& app, std::string_view address) const {
-  if (!may_open(address)) return fail("Not allowed to open path " + std::string(address));
+  if (auto st = may_open(address); !st) return st;
   return app.runtime().backend().open_external(address);
 }
 
