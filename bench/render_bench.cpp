@@ -1,6 +1,7 @@
 // Per-logo cost of the clipboard's render step over a directory of SVG files, side by side with
 // the command-line renderer doing the same job: zuvo-render-bench DIR ZUVOCTL [RSVG_CONVERT]
 //  1. in process: render_svg_to_png_and_pdf on every logo in one loop (then the loop's peak RSS);
+//     then the same loop as the app runs it, each logo handed to a render worker process;
 //  2. `zuvoctl render-svg` as a whole process per logo;
 //  3. the pair `rsvg-convert` to a PNG of 512 pixels on the longer side plus `rsvg-convert -f pdf`.
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "clipboard/render/render.hpp"
+#include "clipboard/render_worker/worker_pool.hpp"
 
 extern char** environ;
 
@@ -116,6 +118,17 @@ int main(int argc, char** argv) {
   }
   const long loop_peak = peak_rss_kib();
 
+  // The worker's start and font loading, as the app's first copy pays them: not counted.
+  (void)zuvo::clipboard::render_svg_isolated(read_file(logos.front()));
+  std::vector<double> in_worker;
+  for (const auto& logo : logos) {
+    const auto svg = read_file(logo);
+    const auto start = Clock::now();
+    const auto rendered = zuvo::clipboard::render_svg_isolated(svg);
+    in_worker.push_back(ms_since(start));
+    if (!rendered) std::cerr << logo.filename().string() << " (worker): " << rendered.error() << "\n";
+  }
+
   const fs::path out = fs::temp_directory_path() / ("zuvo-render-bench-" + std::to_string(::getpid()));
   fs::create_directories(out);
   std::vector<double> zuvoctl_process, rsvg_pair;
@@ -134,13 +147,16 @@ int main(int argc, char** argv) {
   }
   fs::remove_all(out);
 
+  const auto worker = summarise(in_worker);
   const auto own = summarise(in_process), tool = summarise(zuvoctl_process), pair = summarise(rsvg_pair);
   std::printf("logos: %zu (render failures: %zu)\n", logos.size(), failures);
   std::printf("%-34s %10s %10s\n", "per logo, ms", "median", "p90");
   std::printf("%-34s %10.2f %10.2f\n", "render_svg_to_png_and_pdf", own.median, own.p90);
+  std::printf("%-34s %10.2f %10.2f\n", "the same in the render worker", worker.median, worker.p90);
   std::printf("%-34s %10.2f %10.2f\n", "zuvoctl render-svg (process)", tool.median, tool.p90);
   std::printf("%-34s %10.2f %10.2f\n", "rsvg-convert png + pdf (processes)", pair.median, pair.p90);
   std::printf("ratio pair / in-process (median):  %.1fx (goal >= 5x)\n", pair.median / own.median);
+  std::printf("ratio pair / render worker (median): %.1fx (goal >= 5x)\n", pair.median / worker.median);
   std::printf("ratio pair / zuvoctl (median):     %.2fx (goal >= 1x)\n", pair.median / tool.median);
   std::printf("peak RSS of the in-process loop:   %.1f MiB (goal <= 64 MiB)\n", loop_peak / 1024.0);
   return 0;

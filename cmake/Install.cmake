@@ -21,7 +21,8 @@ if(NOT _no_schemes AND _count GREATER 0)
 endif()
 set(ZUVO_BUNDLE_DIR lib/zuvo)
 
-install(TARGETS zuvo RUNTIME DESTINATION ${ZUVO_BUNDLE_DIR})
+# The render worker sits beside the app, where the app looks for it.
+install(TARGETS zuvo zuvo-render-worker RUNTIME DESTINATION ${ZUVO_BUNDLE_DIR})
 foreach(pair "32x32.png;32x32" "128x128.png;128x128" "128x128@2x.png;256x256")
   list(GET pair 0 file)
   list(GET pair 1 size)

@@ -1,6 +1,6 @@
 #include "clipboard/commands.hpp"
 
-#include "clipboard/render/render.hpp"
+#include "clipboard/render_worker/worker_pool.hpp"
 #include "codec/base64.hpp"
 #include "runtime/text.hpp"
 
@@ -17,13 +17,13 @@ Status copy_image_to_clipboard(const CopyTarget& target, std::string_view png_ba
 }
 
 Status copy_svg_as_png_to_clipboard(const CopyTarget& target, std::string_view svg_text) {
-  auto rendered = render_svg_to_png_and_pdf(svg_text);
+  auto rendered = render_svg_isolated(svg_text);
   if (!rendered) return fail(rendered.error());
   return target.copy_png(rendered->png);
 }
 
 Status copy_svg_logo_to_clipboard(const CopyTarget& target, std::string_view svg_text) {
-  auto rendered = render_svg_to_png_and_pdf(svg_text);
+  auto rendered = render_svg_isolated(svg_text);
   if (!rendered) return fail(rendered.error());
   return target.copy_logo(svg_text, rendered->png, rendered->pdf);
 }

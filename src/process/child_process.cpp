@@ -211,6 +211,10 @@ Result<ChildResult> ChildProcess::finish() {
   return result;
 }
 
+void ChildProcess::kill_now() {
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
+}
+
 Result<ChildResult> run_capturing_output(const std::string& program, std::span<const std::string> arguments) {
   auto child = ChildProcess::start(program, arguments, ChildInput::empty, ChildOutput::capture);
   if (!child) return fail(child.error());

@@ -57,6 +57,12 @@ class ChildProcess {
   // also writes a lot must not capture that output. The error is the system's text.
   Result<ChildResult> finish();
 
+  // For a conversation with a long-lived child (a request, an answer, again): the pipe ends to
+  // poll, and a hard stop for a child that overran. finish() still reaps it afterwards.
+  int input_descriptor() const { return input_.get(); }
+  int output_descriptor() const { return out_.get(); }
+  void kill_now();
+
  private:
   ChildProcess(pid_t pid, UniqueFd input, UniqueFd out, UniqueFd err)
       : pid_(pid), input_(std::move(input)), out_(std::move(out)), err_(std::move(err)) {}

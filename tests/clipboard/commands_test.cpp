@@ -76,6 +76,20 @@ TEST_F(ClipboardCommandsTest, ADrawingThatCannotBeRenderedLeavesTheClipboardAlon
   EXPECT_TRUE(backend.log.empty());
 }
 
+// A few thousand <use> elements, each referring to the one before, overflowed the renderer's
+// stack and ended the app when the render ran inside it.
+TEST_F(ClipboardCommandsTest, ADrawingThatCrashesTheRendererLeavesTheAppAnswering) {
+  std::string chain = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+                      R"(width="10" height="10"><defs><rect id="u0" width="1" height="1"/>)";
+  for (int i = 1; i < 5000; ++i)
+    chain += "<use id=\"u" + std::to_string(i) + "\" xlink:href=\"#u" + std::to_string(i - 1) + "\"/>";
+  chain += R"(</defs><use xlink:href="#u4999"/></svg>)";
+  EXPECT_EQ(call_and_wait("copy_svg_logo_to_clipboard", {{"svgText", chain}}).error(),
+            "Failed to allocate pixmap for SVG render");
+  EXPECT_TRUE(backend.clipboard.empty());
+  EXPECT_EQ(call_and_wait("copy_svg_logo_to_clipboard", {{"svgText", kLogo}}), Json());
+}
+
 TEST_F(ClipboardCommandsTest, AClipboardTheDesktopRefusesIsReportedPerFlavour) {
   backend.fail("set_clipboard:" + std::string(runtime::kPlainTextType), "no owner");
   backend.fail("set_clipboard:image/png", "no owner");

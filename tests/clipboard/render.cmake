@@ -6,9 +6,11 @@ if(TARGET zuvo_clipboard_render)
     ${CMAKE_CURRENT_LIST_DIR}/render_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render_bounds_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render_fonts_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/render_worker_test.cpp
   )
   target_include_directories(clipboard_render_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(clipboard_render_tests PRIVATE zuvo_clipboard_render PkgConfig::ZUVO_RENDER_TEST_DEPS
+  target_link_libraries(clipboard_render_tests PRIVATE zuvo_clipboard_render zuvo_clipboard_render_worker zuvo_codec
+                      PkgConfig::ZUVO_RENDER_TEST_DEPS
                         GTest::gtest_main)
   gtest_discover_tests(clipboard_render_tests PROPERTIES LABELS unit)
 

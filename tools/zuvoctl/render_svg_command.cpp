@@ -1,12 +1,12 @@
 // zuvoctl render-svg IN.svg OUT.png OUT.pdf: the clipboard's render step on a file, with the same
-// limits as the copy commands; on failure their message on stderr and exit status 1.
+// limits as the copy commands (in the same worker process); on failure their message on stderr and exit status 1.
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
 
-#include "clipboard/render/render.hpp"
+#include "clipboard/render_worker/worker_pool.hpp"
 #include "command.hpp"
 
 namespace zuvoctl {
@@ -36,7 +36,7 @@ int run_render_svg(std::span<const std::string_view> args) {
     std::cerr << "zuvoctl: cannot read " << args[0] << "\n";
     return 1;
   }
-  const auto rendered = zuvo::clipboard::render_svg_to_png_and_pdf(*svg);
+  const auto rendered = zuvo::clipboard::render_svg_isolated(*svg);
   if (!rendered) {
     std::cerr << rendered.error() << "\n";
     return 1;
