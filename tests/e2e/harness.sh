@@ -453,6 +453,14 @@ case_clipboard() {
   check "an SVG that does not parse fails with the parse message" "$r" '.outcome.ok == false and (.outcome.error | startswith("Failed to parse SVG: "))'
   targets=$(xclip -selection clipboard -t TARGETS -o | tr '\n' ' ')
   if [[ "$targets" == *image/png* && "$targets" != *pdf* ]]; then ok "a failed copy leaves the clipboard as it was"; else bad "a failed copy leaves the clipboard as it was (got: $targets)"; fi
+
+  clipboard_go crash
+  r=$(clipboard_step crash) || return 0
+  check "a drawing that crashes the renderer fails the copy" "$r" '.outcome == {ok: false, error: "Failed to allocate pixmap for SVG render"}'
+  app_alive && ok "the app runs on after the renderer crashed" || bad "the app died with the renderer"
+  clipboard_go after
+  r=$(clipboard_step after) || return 0
+  check "the next copy works" "$r" '.outcome == {ok: true, value: null}'
 }
 
 case_cookie() {
