@@ -84,6 +84,29 @@ TEST(BridgeProtocol, RefusesMalformedCalls) {
     EXPECT_EQ(parse_bridge_call(message).error(), "malformed bridge message") << message;
 }
 
+// Values nested this deep once overflowed the stack when a command copied them.
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+TEST(BridgeProtocol, RefusesArgumentsNestedTooDeep) {
+  const std::string refused = "call arguments are nested deeper than 128 levels";
+  const struct {
+    std::string args;
+    bool accepted;
+  } cases[] = {
+      {nested(kMaxArgumentDepth), true},
+      {R"({"a":")" + std::string(500, '[') + R"("})", true},  // brackets inside a string do not count
+      {"[" + nested(kMaxArgumentDepth) + "]", false},
+      {std::string(300'000, '{'), false},
+  };
+  for (const auto& c : cases) {
+    const auto call = parse_bridge_call("o\n" + c.args + "\ncmd");
+    EXPECT_EQ(call.has_value(), c.accepted) << c.args.substr(0, 20);
+    if (!c.accepted && !call) {
+      EXPECT_EQ(call.error(), refused);
+    }
+  }
+}
+
 TEST(BridgeProtocol, AnswersAreAlwaysJsonTextWithNullAsAValue) {
   EXPECT_EQ(format_answer(Json()), R"({"ok":true,"value":null})");
   EXPECT_EQ(format_answer(Json("3.0.0")), R"({"ok":true,"value":"3.0.0"})");
@@ -229,6 +252,14 @@ TEST_F(PageBridgeTest, UnreadableMessagesAreAnsweredAsMalformed) {
   bridge().on_message("", RecordingReply{answers});
   bridge().on_message("no line feed", RecordingReply{answers});
   EXPECT_EQ(answers->sent, (std::vector<std::string>(2, R"({"error":"malformed bridge message","ok":false})")));
+}
+
+TEST_F(PageBridgeTest, DeeplyNestedArgumentsLeaveTheAppAnswering) {
+  bridge().on_committed(own_page());
+  const std::string deep = R"({"event":"e","payload":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  EXPECT_EQ(call(service(), deep, "plugin:event|emit").back(),
+            R"({"error":"call arguments are nested deeper than 128 levels","ok":false})");
+  EXPECT_TRUE(call(service(), "{}", "plugin:app|version").back().starts_with(R"({"ok":true)"));
 }
 
 TEST_F(PageBridgeTest, AnswersThatCannotGoNowWaitForTheUiLoop) {

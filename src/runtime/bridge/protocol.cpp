@@ -1,9 +1,35 @@
 #include "runtime/bridge/protocol.hpp"
 
+#include "runtime/text.hpp"
+
 namespace zuvo::runtime::bridge {
 namespace {
 // Pages may send text that is not valid UTF-8 inside strings we echo; replace rather than fail.
 std::string dump(const Json& value) { return value.dump(-1, ' ', true, Json::error_handler_t::replace); }
+
+// The parser itself takes any depth without recursing, but what is done with the value later does
+// not: arguments nested 100,000 levels (200 KB of brackets) overflowed an 8 MiB stack when copied.
+// Exact for valid JSON; for anything else the parser fails anyway.
+bool nests_deeper_than(std::string_view json, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 Result<BridgeCall> parse_bridge_call(std::string_view message) {
@@ -25,6 +51,8 @@ Result<BridgeCall> parse_bridge_call(std::string_view message) {
     call.args = Json::object();
     return call;
   }
+  if (nests_deeper_than(args, kMaxArgumentDepth))
+    return fail(fill(kArgumentsTooDeep, {std::to_string(kMaxArgumentDepth)}));
   call.args = Json::parse(args, nullptr, false);
   if (call.args.is_discarded()) return fail("malformed bridge message");
   if (call.args.is_null()) call.args = Json::object();

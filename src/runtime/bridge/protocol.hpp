@@ -5,6 +5,7 @@
 // scripts' batch separator) or starts with a quote comes as a JSON string. An answer goes back as
 // JSON {"ok": true, "value": ...} or {"ok": false, "error": "..."}. Answers are always a string, so
 // a JSON null result is a real value and never an absent one.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@
 #include "runtime/result.hpp"
 
 namespace zuvo::runtime::bridge {
+
+// JSON values are copied, compared and written by recursion, one stack frame a level, so the
+// arguments' nesting is bounded where they come in; pages nest a handful of levels.
+inline constexpr std::size_t kMaxArgumentDepth = 128;
+inline constexpr std::string_view kArgumentsTooDeep = "call arguments are nested deeper than {} levels";
 
 struct BridgeCall {
   std::string origin;
