@@ -41,9 +41,10 @@ bool dispatch(App& app, runtime::Invoke& call) {
     call.responder.answer((*sync)(app, CommandArgs{command->name, call.request.args}));
     return true;
   }
-  app.spawn([command, args = std::move(call.request.args), responder = call.responder](const AsyncApp& async) {
-    responder.answer(std::get<AsyncCommand>(command->fn)(async, CommandArgs{command->name, args}));
-  });
+  app.spawn_call(call.responder, std::string(command->name),
+                 [command, args = std::move(call.request.args)](const AsyncApp& async) {
+                   return std::get<AsyncCommand>(command->fn)(async, CommandArgs{command->name, args});
+                 });
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/app.hpp"
 
 #include "runtime/async_app.hpp"
+#include "runtime/contain.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/runtime.hpp"
 
@@ -46,6 +47,13 @@ PixelPoint App::cursor_position() const { return runtime_->backend().cursor_posi
 Theme App::theme() const { return runtime_->backend().theme(); }
 
 void App::spawn(std::function<void(const AsyncApp&)> task) const { AsyncApp(*runtime_).spawn(std::move(task)); }
+void App::spawn_call(Responder responder, std::string command,
+                     std::function<Result<Json>(const AsyncApp&)> work) const {
+  spawn([responder = std::move(responder), command = std::move(command), work = std::move(work)](const AsyncApp& async) {
+    // Answered here whatever happens: nothing else on the pool thread would answer the page.
+    responder.answer(outcome_of(command, [&] { return work(async); }));
+  });
+}
 void App::exit(int code) const { runtime_->backend().exit(code); }
 void App::restart() const {
   // An empty path fails the exec, which the backend reports; the system always knows its own here.

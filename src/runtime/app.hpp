@@ -57,6 +57,9 @@ class App {
 
   // Runs the task on the task pool, with what a pool thread may use of the application.
   void spawn(std::function<void(const AsyncApp&)> task) const;
+  // Runs a page call's work on the task pool and answers the call with its outcome; work that
+  // throws answers the call's error text, naming `command`.
+  void spawn_call(Responder responder, std::string command, std::function<Result<Json>(const AsyncApp&)> work) const;
   void exit(int code) const;
   // Starts the application again: the executable it started from, or `executable` (an update may
   // name another file of the new bundle).

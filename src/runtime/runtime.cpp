@@ -1,5 +1,6 @@
 #include "runtime/runtime.hpp"
 
+#include "runtime/contain.hpp"
 #include "runtime/core_plugins.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/platform.hpp"
@@ -12,7 +13,12 @@ struct Runtime::UiWait {
   std::condition_variable done_cv;
   bool done = false;
   bool ran = false;
+  std::string failure;  // the work threw: what the waiting task is answered
 };
+
+namespace {
+constexpr std::string_view kUiWork = "work on the UI thread";
+}  // namespace
 
 Runtime::Runtime(Context context, Backend& backend, unsigned workers)
     : context_(std::move(context)), backend_(backend), app_(*this), tasks_(workers) {
@@ -63,7 +69,11 @@ void Runtime::settle(const std::shared_ptr<UiWait>& wait, bool ran) {
 
 Status Runtime::call_on_ui(std::function<void()> work) {
   if (backend_.on_main_thread()) {
-    work();
+    try {
+      work();
+    } catch (...) {
+      return call_threw(kUiWork);
+    }
     return {};
   }
   auto wait = std::make_shared<UiWait>();
@@ -73,12 +83,18 @@ Status Runtime::call_on_ui(std::function<void()> work) {
     waits_.insert(wait);
   }
   post([this, wait, work = std::move(work)] {
-    work();
+    // The task waits for this; it must hear back even when the work throws.
+    try {
+      work();
+    } catch (...) {
+      wait->failure = call_threw(kUiWork).error();
+    }
     settle(wait, true);
   });
   std::unique_lock lock(wait->mutex);
   wait->done_cv.wait(lock, [&] { return wait->done; });
   if (!wait->ran) return fail(std::string(kClosing));
+  if (!wait->failure.empty()) return fail(wait->failure);
   return {};
 }
 
@@ -120,14 +136,20 @@ Plugin* Runtime::find_plugin(std::string_view name) const {
 void Runtime::route(Invoke& call) {
   const std::string command = call.request.command;
   bool handled = false;
-  if (command.starts_with("plugin:")) {
-    std::string_view rest = std::string_view(command).substr(7);
-    auto bar = rest.find('|');
-    if (bar != std::string_view::npos) {
-      if (Plugin* p = find_plugin(rest.substr(0, bar))) handled = p->invoke(app_, rest.substr(bar + 1), call);
+  try {
+    if (command.starts_with("plugin:")) {
+      std::string_view rest = std::string_view(command).substr(7);
+      auto bar = rest.find('|');
+      if (bar != std::string_view::npos) {
+        if (Plugin* p = find_plugin(rest.substr(0, bar))) handled = p->invoke(app_, rest.substr(bar + 1), call);
+      }
+    } else if (invoke_handler_) {
+      handled = invoke_handler_(app_, call);
     }
-  } else if (invoke_handler_) {
-    handled = invoke_handler_(app_, call);
+  } catch (...) {
+    // Only the first answer counts, so a command that answered before it threw keeps its answer.
+    call.responder.answer(call_threw(command));
+    return;
   }
   if (!handled) call.responder.reject(fill(kCommandNotFound, {command}));
 }

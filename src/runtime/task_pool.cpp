@@ -1,5 +1,7 @@
 #include "runtime/task_pool.hpp"
 
+#include "runtime/contain.hpp"
+
 namespace zuvo::runtime {
 
 TaskPool::TaskPool(unsigned workers) {
@@ -43,7 +45,8 @@ void TaskPool::work(std::stop_token stop) {
       queue_.pop_front();
       ++running_;
     }
-    task();
+    // A task that throws is logged and done with; the worker goes on to the next one.
+    contain("a background task", task);
     {
       std::lock_guard lock(mutex_);
       --running_;

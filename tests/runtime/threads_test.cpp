@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "runtime/async_app.hpp"
+#include "runtime/task_pool.hpp"
 #include "support/app_fixture.hpp"
 
 namespace zuvo::testing {
@@ -62,6 +63,62 @@ TEST_F(ThreadsTest, WorkWaitingForTheUiThreadIsReleasedWhenTheApplicationCloses)
   ASSERT_FALSE(answer.has_value());
   EXPECT_EQ(answer.error(), runtime::kClosing);
   backend.run_pending();  // what was posted for it must not touch the runtime that is gone
+}
+
+// What a JSON library says when asked for a text where a page sent a number: the kind of throw
+// nobody plans for.
+std::string text_of(const Json& value) { return value.get<std::string>(); }
+constexpr std::string_view kNotAText = "[json.exception.type_error.302] type must be string, but is number";
+
+TEST(TaskPool, ATaskThatThrowsLeavesItsWorkerWorking) {
+  runtime::TaskPool pool(1);
+  std::atomic<bool> next_ran{false};
+  pool.spawn([] { (void)text_of(Json(5)); });
+  pool.spawn([&] { next_ran = true; });
+  pool.wait_idle();
+  EXPECT_TRUE(next_ran);
+}
+
+TEST_F(ThreadsTest, ACallWhoseWorkThrowsIsAnsweredWithTheErrorOnce) {
+  std::atomic<bool> answered{false};
+  std::vector<Result<Json>> answers;
+  runtime::Responder responder([&](Result<Json> outcome) {
+    answers.push_back(std::move(outcome));
+    answered = true;
+  });
+  app().spawn_call(responder, "copy_text_to_clipboard", [](const AsyncApp&) -> Result<Json> { return text_of(Json(5)); });
+  pump_until(answered);
+  runtime->tasks().wait_idle();
+  ASSERT_EQ(answers.size(), 1u);
+  ASSERT_FALSE(answers[0]);
+  EXPECT_EQ(answers[0].error(), "copy_text_to_clipboard failed unexpectedly: " + std::string(kNotAText));
+}
+
+TEST_F(ThreadsTest, WorkOnTheUiThreadThatThrowsAnswersTheTaskThatWaits) {
+  std::atomic<bool> done{false};
+  Result<std::string> got = fail("not run");
+  app().spawn([&](const AsyncApp& async) {
+    got = async.on_ui([](App&) { return text_of(Json(5)); });
+    done = true;
+  });
+  pump_until(done);
+  ASSERT_FALSE(got);
+  EXPECT_EQ(got.error(), "work on the UI thread failed unexpectedly: " + std::string(kNotAText));
+  // On the UI thread itself, too.
+  EXPECT_EQ(AsyncApp(*runtime).on_ui([](App&) { return text_of(Json(5)); }).error(), got.error());
+}
+
+TEST_F(ThreadsTest, ACommandThatThrowsOnTheUiThreadIsAnswered) {
+  runtime->set_invoke_handler([](App&, runtime::Invoke& call) { return !text_of(call.request.args.at("text")).empty(); });
+  auto outcome = backend.call("copy_text", {{"text", 5}});
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->error(), "copy_text failed unexpectedly: " + std::string(kNotAText));
+  // A command that answered before it threw keeps its answer.
+  runtime->set_invoke_handler([](App&, runtime::Invoke& call) {
+    call.responder.resolve(Json(1));
+    return !text_of(Json(5)).empty();
+  });
+  EXPECT_EQ(backend.call("answered_first")->value(), Json(1));
 }
 
 // A plug-in that notes whether it was destroyed while a task that uses it was still running.

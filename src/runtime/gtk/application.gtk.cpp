@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/contain.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/launch_args.hpp"
@@ -32,7 +33,7 @@ std::vector<std::string> handled_schemes(Runtime& runtime) {
 }
 
 gboolean run_posted(gpointer task) {
-  (*static_cast<std::function<void()>*>(task))();
+  contain("a task on the UI thread", *static_cast<std::function<void()>*>(task));
   return G_SOURCE_REMOVE;
 }
 
@@ -47,10 +48,14 @@ int GtkBackend::run(Runtime& runtime) {
   app_id_ = application_id(runtime.context().config.identifier);
   app_ = Ref<GtkApplication>(gtk_application_new(app_id_.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE));
   g_signal_connect(app_.get(), "startup", G_CALLBACK(+[](GApplication*, gpointer self) {
-    static_cast<GtkBackend*>(self)->on_startup();
+    try {
+      static_cast<GtkBackend*>(self)->on_startup();
+    } catch (...) {
+      fatal(call_threw("start-up").error());
+    }
   }), this);
   g_signal_connect(app_.get(), "command-line", G_CALLBACK(+[](GApplication*, GApplicationCommandLine* cl, gpointer self) -> int {
-    static_cast<GtkBackend*>(self)->on_command_line(cl);
+    contain("a launch's command line", [&] { static_cast<GtkBackend*>(self)->on_command_line(cl); });
     return 0;
   }), this);
 
@@ -71,7 +76,7 @@ void GtkBackend::on_startup() {
   // pages' storage and the clipboard are handed over before the process goes.
   for (int signal : {SIGTERM, SIGINT, SIGHUP})
     g_unix_signal_add(signal, +[](gpointer self) -> gboolean {
-      static_cast<GtkBackend*>(self)->exit(0);
+      contain("the end of the session", [&] { static_cast<GtkBackend*>(self)->exit(0); });
       return G_SOURCE_CONTINUE;
     }, this);
   create_windows();

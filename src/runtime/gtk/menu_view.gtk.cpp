@@ -1,6 +1,7 @@
 #include "runtime/gtk/menu_view.gtk.hpp"
 
 #include "runtime/bridge/accelerator.hpp"
+#include "runtime/contain.hpp"
 #include "runtime/gtk/mnemonics.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/predefined_items.hpp"
@@ -166,7 +167,7 @@ void MenuView::sync_one(Bound& b) {
 void MenuView::on_activate(GtkMenuItem*, gpointer data) {
   auto* a = static_cast<Activation*>(data);
   if (a->view->syncing_) return;
-  a->view->activate_(a->item);
+  contain("a menu choice", [&] { a->view->activate_(a->item); });
 }
 
 }  // namespace zuvo::runtime::gtk

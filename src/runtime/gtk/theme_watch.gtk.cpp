@@ -1,5 +1,6 @@
 #include "runtime/gtk/theme_watch.gtk.hpp"
 
+#include "runtime/contain.hpp"
 #include "runtime/gtk/tray_tint.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -16,7 +17,9 @@ Theme current_theme() {
 ThemeWatch::ThemeWatch(std::function<void(Theme)> changed) : changed_(std::move(changed)), last_(current_theme()) {
   settings_ = Ref<GtkSettings>::share(gtk_settings_get_default());
   if (!settings_) return;
-  auto on_change = G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) { static_cast<Link*>(data)->self->recheck(); });
+  auto on_change = G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) {
+    contain("a theme change", [&] { static_cast<Link*>(data)->self->recheck(); });
+  });
   name_handler_ = connect_owning(settings_.get(), "notify::gtk-theme-name", on_change, Link{this});
   dark_handler_ = connect_owning(settings_.get(), "notify::gtk-application-prefer-dark-theme", on_change, Link{this});
 }

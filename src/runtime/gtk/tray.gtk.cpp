@@ -3,6 +3,7 @@
 // deprecated in GTK 3 for that very reason (newer trays cannot say where), hence the silenced
 // warnings in this one file.
 #define GDK_DISABLE_DEPRECATION_WARNINGS
+#include "runtime/contain.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/tray_colors.gtk.hpp"
@@ -42,12 +43,12 @@ void report(TrayLink* link, GdkEventButton* event, ButtonState state) {
 }
 
 gboolean on_press(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
-  report(static_cast<TrayLink*>(data), event, ButtonState::Down);
+  contain("a tray click", [&] { report(static_cast<TrayLink*>(data), event, ButtonState::Down); });
   return FALSE;  // TRUE would stop "activate" and "popup-menu"
 }
 
 gboolean on_release(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
-  report(static_cast<TrayLink*>(data), event, ButtonState::Up);
+  contain("a tray click", [&] { report(static_cast<TrayLink*>(data), event, ButtonState::Up); });
   return FALSE;
 }
 

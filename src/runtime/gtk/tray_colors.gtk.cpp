@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/contain.hpp"
+
 namespace zuvo::runtime::gtk {
 namespace {
 
@@ -39,7 +41,9 @@ TrayColourWatch::TrayColourWatch(std::function<void()> changed) : changed_(std::
   GdkDisplay* display = gdk_display_get_default();
   settings_ = Ref<GtkSettings>::share(gtk_settings_get_default());
   if (settings_) {
-    auto on_theme = G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) { static_cast<Link*>(data)->self->recompute(); });
+    auto on_theme = G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) {
+      contain("a tray colour change", [&] { static_cast<Link*>(data)->self->recompute(); });
+    });
     theme_handler_ = connect_owning(settings_.get(), "notify::gtk-theme-name", on_theme, Link{this});
     dark_handler_ = connect_owning(settings_.get(), "notify::gtk-application-prefer-dark-theme", on_theme, Link{this});
   }
@@ -119,17 +123,19 @@ GdkFilterReturn TrayColourWatch::on_x_event(GdkXEvent* xevent, GdkEvent*, gpoint
   auto* self = static_cast<TrayColourWatch*>(data);
   const auto* e = static_cast<const XEvent*>(xevent);
   GdkDisplay* display = gdk_display_get_default();
-  if (e->type == ClientMessage && e->xclient.message_type == gdk_x11_get_xatom_by_name_for_display(display, "MANAGER") &&
-      Atom(e->xclient.data.l[1]) == gdk_x11_atom_to_xatom_for_display(display, self->selection_)) {
-    self->follow_manager();
-    self->recompute();
-  } else if (self->manager_ && e->type == DestroyNotify && e->xdestroywindow.window == self->manager_) {
-    self->follow_manager();
-    self->recompute();
-  } else if (self->manager_ && e->type == PropertyNotify && e->xproperty.window == self->manager_ &&
-             e->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(display, kColorsProperty)) {
-    self->recompute();
-  }
+  contain("a tray colour change", [&] {
+    if (e->type == ClientMessage && e->xclient.message_type == gdk_x11_get_xatom_by_name_for_display(display, "MANAGER") &&
+        Atom(e->xclient.data.l[1]) == gdk_x11_atom_to_xatom_for_display(display, self->selection_)) {
+      self->follow_manager();
+      self->recompute();
+    } else if (self->manager_ && e->type == DestroyNotify && e->xdestroywindow.window == self->manager_) {
+      self->follow_manager();
+      self->recompute();
+    } else if (self->manager_ && e->type == PropertyNotify && e->xproperty.window == self->manager_ &&
+               e->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(display, kColorsProperty)) {
+      self->recompute();
+    }
+  });
   return GDK_FILTER_CONTINUE;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/bridge/scripts.hpp"
+#include "runtime/contain.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/bridge_reply.gtk.hpp"
 
@@ -62,22 +63,27 @@ gboolean Webview::on_message(WebKitUserContentManager*, JSCValue* value, WebKitS
                              gpointer self) {
   auto& webview = *static_cast<Webview*>(self);
   Owned<gchar> text(jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr);
-  webview.bridge_.on_message(text ? std::string_view(text.get()) : std::string_view(), ScriptReply(reply));
+  // A call that throws is answered by the runtime; what is left here would be the bridge's own.
+  contain("a page call", [&] {
+    webview.bridge_.on_message(text ? std::string_view(text.get()) : std::string_view(), ScriptReply(reply));
+  });
   return TRUE;
 }
 
 void Webview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto& webview = *static_cast<Webview*>(self);
-  if (event == WEBKIT_LOAD_COMMITTED) {
-    const char* uri = webkit_web_view_get_uri(view);
-    webview.bridge_.on_committed(uri ? uri : "");
-  }
-  // Finished comes after a failed load too.
-  if (event == WEBKIT_LOAD_FINISHED) webview.backend_.on_load_finished(webview.bridge_.label());
+  contain("a page load", [&] {
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      const char* uri = webkit_web_view_get_uri(view);
+      webview.bridge_.on_committed(uri ? uri : "");
+    }
+    // Finished comes after a failed load too.
+    if (event == WEBKIT_LOAD_FINISHED) webview.backend_.on_load_finished(webview.bridge_.label());
+  });
 }
 
 void Webview::on_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
-  static_cast<Webview*>(self)->bridge_.on_web_process_ended();
+  contain("the end of a web process", [&] { static_cast<Webview*>(self)->bridge_.on_web_process_ended(); });
 }
 
 gboolean Webview::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -91,13 +97,14 @@ gboolean Webview::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisio
   // No second webview ever gets the bridge: new windows belong to the system browser.
   if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && bridge::PageBridge::loads_in_view(uri)) return FALSE;
   webkit_policy_decision_ignore(decision);
-  bridge.open_outside(uri, gesture);
+  contain("opening an address outside", [&] { bridge.open_outside(uri, gesture); });
   return TRUE;
 }
 
 GtkWidget* Webview::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
   auto& bridge = static_cast<Webview*>(self)->bridge_;
-  if (webkit_navigation_action_is_user_gesture(action)) bridge.open_outside(request_uri(action), true);
+  if (webkit_navigation_action_is_user_gesture(action))
+    contain("opening an address outside", [&] { bridge.open_outside(request_uri(action), true); });
   return nullptr;
 }
 
@@ -117,7 +124,7 @@ void Webview::run_after(std::chrono::milliseconds delay, std::function<void()> t
 gboolean Webview::on_timer(gpointer data) {
   auto& timer = *static_cast<Timer*>(data);
   std::erase(timer.owner->timers_, g_source_get_id(g_main_current_source()));
-  timer.task();
+  contain("a page's timer", timer.task);
   return G_SOURCE_REMOVE;
 }
 

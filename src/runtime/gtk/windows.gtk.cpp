@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/contain.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/web_data.gtk.hpp"
@@ -100,21 +101,23 @@ void GtkBackend::create_window(const WindowConfig& config) {
 
   connect_owning(window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
     const auto& link = *static_cast<WindowLink*>(data);
-    if (auto* e = link.backend->find_window(link.label)) link.backend->close_window(*e);
+    contain("closing a window", [&] {
+      if (auto* e = link.backend->find_window(link.label)) link.backend->close_window(*e);
+    });
     return TRUE;  // the runtime decided; GTK must not destroy the window on its own
   }), WindowLink{this, config.label});
   connect_owning(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
     const auto& link = *static_cast<WindowLink*>(data);
-    link.backend->on_window_destroyed(link.label);
+    contain("a window's end", [&] { link.backend->on_window_destroyed(link.label); });
   }), WindowLink{this, config.label});
   // However a window comes and goes (a command, the tray, the close button), pages that asked hear.
   connect_owning(window, "show", G_CALLBACK(+[](GtkWidget*, gpointer data) {
     const auto& link = *static_cast<WindowLink*>(data);
-    link.backend->runtime().window_visibility_changed(link.label, true);
+    contain("showing a window", [&] { link.backend->runtime().window_visibility_changed(link.label, true); });
   }), WindowLink{this, config.label});
   connect_owning(window, "hide", G_CALLBACK(+[](GtkWidget*, gpointer data) {
     const auto& link = *static_cast<WindowLink*>(data);
-    link.backend->runtime().window_visibility_changed(link.label, false);
+    contain("hiding a window", [&] { link.backend->runtime().window_visibility_changed(link.label, false); });
   }), WindowLink{this, config.label});
 
   const std::string address = page_address(runtime_->context().config.service_origin, config.url);
@@ -127,7 +130,7 @@ void GtkBackend::create_window(const WindowConfig& config) {
     if (!deferred_timer_set_) {
       deferred_timer_set_ = true;
       timeout_owning(kDeferredLoadGraceMs, +[](gpointer data) -> gboolean {
-        static_cast<WindowLink*>(data)->backend->start_deferred_loads();
+        contain("loading hidden windows", [&] { static_cast<WindowLink*>(data)->backend->start_deferred_loads(); });
         return G_SOURCE_REMOVE;
       }, WindowLink{this, config.label});
     }

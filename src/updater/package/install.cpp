@@ -36,7 +36,10 @@ bool is_zuvo_bundle(const fs::path& dir) {
   std::ifstream in(dir / kMarkerFile, std::ios::binary);
   if (!in) return false;
   const auto marker = nlohmann::json::parse(in, nullptr, false);
-  return marker.is_object() && marker.value("kind", "") == "zuvo-bundle";
+  if (!marker.is_object()) return false;
+  // Compared as JSON: a kind that is no text is simply not ours (value() would throw on it).
+  const auto kind = marker.find("kind");
+  return kind != marker.end() && *kind == "zuvo-bundle";
 }
 
 bool denied(const std::error_code& ec) { return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted; }

@@ -88,6 +88,7 @@ TEST_F(Install, RefusalsLeaveTheOldBundleAsItWas) {
   const Case cases[] = {
       {"location without marker", new_package(), "", not_a_bundle},
       {"location with another marker", new_package(), R"({"kind": "something-else"})", not_a_bundle},
+      {"location with a marker whose kind is no text", new_package(), R"({"kind": 5})", not_a_bundle},
       {"package without marker", new_package(false), kMarker,
        "invalid updater package: the folder in it is not a Zuvo bundle (no zuvo-bundle.json marking it as one)"},
       {"corrupt package", bytes_of("\x1f\x8b\x08\x00garbage garbage garbage"), kMarker, ""},
