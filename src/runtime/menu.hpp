@@ -1,8 +1,15 @@
 #pragma once
-// The menu model: plain items, check items, predefined (system) items, separators and submenus in a
-// tree that the backend renders. Entries are shared handles that are never empty (a moved-from handle
-// may only be assigned to or destroyed); an entry that nothing refers to any more is released. The
-// model belongs to the UI thread.
+// The menu model: plain items, check items, predefined (system) items, separators and submenus that
+// the backend renders. Entries are shared handles that are never empty (a moved-from handle may only
+// be assigned to or destroyed); an entry that nothing refers to any more is released. The model
+// belongs to the UI thread.
+//
+// An entry may have several places: in several menus, or twice in one. Each entry knows its
+// parents and keeps two figures of what it shows below it (the entries, each counted as often as
+// it appears, and the levels), so that a change is checked against every menu it reaches by
+// visiting each entry above the change once, and the bounds below hold for every entry at all
+// times. Walks of the model therefore never go deeper than kMaxMenuDepth, and the searches visit
+// each entry once.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,9 +18,23 @@
 #include <vector>
 
 #include "runtime/image.hpp"
+#include "runtime/resources.hpp"
 #include "runtime/result.hpp"
 
 namespace zuvo::runtime {
+
+// Levels of entries below any entry. GTK cascades each level to the side of the one before: 16
+// levels of 200-pixel menus are wider than most screens, and drawing or releasing them takes a few
+// stack frames a level, far below any thread's stack.
+inline constexpr std::uint32_t kMaxMenuDepth = 16;
+// Entries any entry shows below it, each counted as often as it appears. A view draws a widget for
+// each: 4096 is already a hundred screens of menu, and is drawn in a moment.
+inline constexpr std::uint64_t kMaxMenuShown = 4096;
+inline constexpr std::string_view kMenuTooDeep = "a menu may nest entries at most {} levels deep";
+inline constexpr std::string_view kMenuTooLarge = "a menu may show at most {} entries, each counted as often as it appears";
+inline constexpr std::string_view kMenuHoldsItself = "a submenu cannot hold itself";
+// Pictures beside menu items are drawn 16 logical pixels high; 64 covers a scale factor of 4.
+inline constexpr std::uint32_t kMenuIconSide = 64;
 
 enum class MenuKind { Menu, Item, Check, Predefined, Separator, Submenu };
 
@@ -37,6 +58,8 @@ struct MenuOp;
 struct MenuOwner {
   std::string webview;
   std::optional<std::uint64_t> channel;
+  // What the page's entries take from: their texts, pictures and places in menus.
+  std::shared_ptr<PageBudget> budget;
 };
 
 class MenuItem {
@@ -57,7 +80,7 @@ class MenuItem {
   Status set_checked(bool checked) const;
   Status set_text(std::string text) const;
   Status set_accelerator(std::optional<std::string> accelerator) const;
-  // Plain items only.
+  // Plain items only. A larger picture is scaled down to kMenuIconSide.
   Status set_icon(std::optional<RgbaImage> icon) const;
 
   // Children of a menu or submenu; an error for other kinds.
@@ -66,11 +89,16 @@ class MenuItem {
   // At `position` among the children (the end when past it).
   Status insert(const MenuItem& child, std::size_t position) const;
   Status remove(const MenuItem& child) const;
-  // Depth-first search of this entry's descendants.
+  // Depth-first search of this entry's descendants, each visited once.
   std::optional<MenuItem> find(std::string_view id) const;
+  // Entries shown below this one, each counted as often as it appears; and their levels.
+  std::uint64_t shown() const;
+  std::uint32_t depth() const;
 
-  // Two handles are equal when they are the same entry.
+  // Two handles are equal when they are the same entry; the identity tells entries apart in
+  // hashed sets while the entry lives.
   bool operator==(const MenuItem& other) const { return node_ == other.node_; }
+  const void* identity() const { return node_.get(); }
 
   // A reference that does not keep the entry alive, for whoever must notice its release.
   class Weak {
@@ -88,6 +116,7 @@ class MenuItem {
   friend class Menus;
   friend struct MenuNode;
   explicit MenuItem(std::shared_ptr<MenuNode> node) : node_(std::move(node)) {}
+  Status place(const MenuItem& child, std::size_t position, MenuOpKind op) const;
   std::shared_ptr<MenuNode> node_;
 };
 
@@ -118,8 +147,7 @@ class Menus {
   Result<Menu> menu(std::vector<MenuItem> children) const;
 
  private:
-  Result<MenuItem> make(MenuNode&& node) const;
-  static std::vector<std::shared_ptr<MenuNode>> nodes_of(std::vector<MenuItem>&& children);
+  Result<MenuItem> make(MenuNode&& node, std::vector<MenuItem> children = {}) const;
   MenuHooks* hooks_;
   std::optional<MenuOwner> owner_;
 };

@@ -1,8 +1,9 @@
 // The GTK backend's decisions that need no display: how launch arguments are read, the desktop
-// entry, and the colour template tray icons are drawn in.
+// entry, the colour template tray icons are drawn in, and which menus a change redraws.
 #include <gtest/gtest.h>
 
 #include "runtime/gtk/launch_args.hpp"
+#include "runtime/gtk/menu_changes.hpp"
 #include "runtime/gtk/mnemonics.hpp"
 #include "runtime/gtk/tray_tint.hpp"
 #include "runtime/gtk/desktop_entry.hpp"
@@ -95,6 +96,45 @@ TEST(TemplateTrayColour, TintingKeepsEachPixelsAlpha) {
   const RgbaImage out = tinted(shape, {1, 2, 3});
   EXPECT_EQ(out.width, 2u);
   EXPECT_EQ(out.pixels, (std::vector<std::uint8_t>{1, 2, 3, 0, 1, 2, 3, 128}));
+}
+
+struct NoHooks : MenuHooks {
+  Status menu_operation(const MenuOp&) override { return {}; }
+};
+
+// A tray menu that is open closes when it is drawn anew: only a change to an entry it shows may
+// do that, and a change of state only has its widgets updated.
+TEST(MenuRedraw, OnlyMenusShowingAChangedEntryAreRedrawn) {
+  NoHooks hooks;
+  const Menus menus(hooks);
+  const auto a = menus.item("a", "A", true).value();
+  const auto b = menus.item("b", "B", true).value();
+  const auto sub = menus.submenu("sub", "Sub", true, {b}).value();
+  const auto tray = menus.menu({a, sub}).value();
+  const auto other = menus.item("c", "C", true).value();
+  const auto pictured = menus.item("p", "P", true).value();
+  ASSERT_TRUE(pictured.set_icon(RgbaImage{1, 1, {0, 0, 0, 255}}));
+  const ShownEntries tray_view{tray.identity(), a.identity(), sub.identity(), b.identity(), pictured.identity()};
+  const std::tuple<const char*, MenuOpKind, const MenuItem*, Redraw> cases[] = {
+      {"another menu's entry renamed", MenuOpKind::SetText, &other, Redraw::None},
+      {"another menu grew", MenuOpKind::Append, &other, Redraw::None},
+      {"an entry made", MenuOpKind::Create, &a, Redraw::None},
+      {"a shown entry disabled", MenuOpKind::SetEnabled, &b, Redraw::Sync},
+      {"a shown entry renamed", MenuOpKind::SetText, &a, Redraw::Sync},
+      {"a shown submenu grew", MenuOpKind::Append, &sub, Redraw::Render},
+      {"the menu itself lost an entry", MenuOpKind::Remove, &tray, Redraw::Render},
+      {"a shown entry's shortcut", MenuOpKind::SetAccelerator, &b, Redraw::Render},
+      {"a shown icon item renamed", MenuOpKind::SetText, &pictured, Redraw::Render},
+  };
+  for (const auto& [what, kind, target, expected] : cases) {
+    MenuChanges changes;
+    changes.add(MenuOp{kind, *target});
+    EXPECT_EQ(changes.redraw(tray_view), expected) << what;
+  }
+  MenuChanges both;
+  both.add(MenuOp{MenuOpKind::SetEnabled, b});
+  both.add(MenuOp{MenuOpKind::Append, other});
+  EXPECT_EQ(both.redraw(tray_view), Redraw::Sync);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,22 @@ const std::vector<std::uint8_t> kSmallRgba = {255, 0, 0, 255, 0, 0, 255, 128};
 const std::vector<std::uint8_t> kTallSide = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 78, 32, 0, 0, 0, 1, 8, 6, 0, 0, 0, 59, 180, 158, 142, 0, 0, 0, 11, 73, 68, 65, 84, 120, 156, 99, 96, 0, 2, 0, 0, 5, 0, 1, 122, 94, 171, 63, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130};
 const std::vector<std::uint8_t> kTooManyPixels = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 64, 0, 0, 0, 64, 0, 8, 6, 0, 0, 0, 169, 200, 16, 132, 0, 0, 0, 11, 73, 68, 65, 84, 120, 156, 99, 96, 0, 2, 0, 0, 5, 0, 1, 122, 94, 171, 63, 0, 0, 0, 0, 73, 69, 78, 68, 174, 66, 96, 130};
 
+// A black grey-scale PNG: a few kilobytes, whatever size it claims.
+std::vector<std::uint8_t> black_png(std::uint32_t width, std::uint32_t height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_GRAY;
+  const std::vector<std::uint8_t> pixels(std::size_t{width} * height);
+  png_alloc_size_t size = 0;
+  EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
+  std::vector<std::uint8_t> out(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
+  out.resize(size);
+  return out;
+}
+
 TEST(ImageLimits, SizesAreCheckedWithoutOverflow) {
   const std::tuple<std::uint64_t, std::uint64_t, bool> cases[] = {
       {1, 1, true},         {16384, 4096, true},    {8192, 8192, true},         {0, 1, false},
@@ -34,15 +51,31 @@ TEST(ImageLimits, SizesAreCheckedWithoutOverflow) {
 
 class ImagePluginTest : public AppFixture {
  protected:
-  std::uint64_t made(const Json& args, const char* command = "plugin:image|new", std::string window = "main") {
-    auto got = backend.call(command, args, window);
-    EXPECT_TRUE(got && *got) << (got && !*got ? got->error() : "no answer");
-    return got && *got ? (*got)->get<std::uint64_t>() : 0;
-  }
   Json answer(std::string command, Json args, std::string window = "main") {
-    auto got = backend.call(std::move(command), std::move(args), window);
-    if (!got) return "no answer";
-    return *got ? **got : Json("error: " + got->error());
+    auto got = answer_later(std::move(command), std::move(args), window);
+    return got ? *got : Json("error: " + got.error());
+  }
+  // Some commands answer from the task pool: plays the UI thread until the answer is in. Whether
+  // it was in before the UI thread ran again goes to `at_once`.
+  Result<Json> answer_later(std::string command, Json args, std::string window = "main", bool* at_once = nullptr) {
+    auto outcome = std::make_shared<std::optional<Result<Json>>>();
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    runtime::Responder responder([outcome, answered](Result<Json> r) {
+      *outcome = std::move(r);
+      *answered = true;
+    });
+    runtime->invoke({{std::move(command), std::move(args), window, window, CallOrigin::Own}, responder});
+    if (at_once) *at_once = *answered;
+    while (!*answered) {
+      backend.run_pending();
+      std::this_thread::yield();
+    }
+    return std::move(**outcome);
+  }
+  std::uint64_t made(const Json& args, const char* command = "plugin:image|new", std::string window = "main") {
+    auto got = answer_later(command, args, window);
+    EXPECT_TRUE(got) << got.error();
+    return got ? got->get<std::uint64_t>() : 0;
   }
 };
 
@@ -99,6 +132,37 @@ TEST_F(ImagePluginTest, RefusesHostileAndUnknownData) {
   EXPECT_TRUE(broken.get<std::string>().starts_with("error: invalid PNG image: ")) << broken;
   auto missing = answer("plugin:image|from_path", {{"path", "/nonexistent/x.png"}});
   EXPECT_TRUE(missing.get<std::string>().starts_with("error: cannot read image file /nonexistent/x.png: ")) << missing;
+}
+
+// A file is read and decoded on a pool thread: the call is not answered before the UI thread runs
+// again, whatever the outcome.
+TEST_F(ImagePluginTest, DecodingHappensOffTheUiThread) {
+  TempHome home;
+  const auto file = home.path() / "icon.png";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(kSmallPng.data()), kSmallPng.size());
+  const std::tuple<const char*, Json, bool> cases[] = {
+      {"plugin:image|from_path", {{"path", file.string()}}, true},
+      {"plugin:image|from_bytes", {{"bytes", kSmallPng}}, true},
+      {"plugin:image|from_path", {{"path", (home.path() / "none.png").string()}}, false},
+  };
+  for (const auto& [command, args, decodes] : cases) {
+    bool at_once = true;
+    auto got = answer_later(command, args, "main", &at_once);
+    EXPECT_FALSE(at_once) << command << " " << args;
+    EXPECT_EQ(got.has_value(), decodes) << command << " " << args;
+  }
+}
+
+// rgba answers a JSON array of numbers, over ten bytes of the answer for each byte of the image: a
+// picture of a few kilobytes may claim hundreds of megabytes of it.
+TEST_F(ImagePluginTest, RgbaRefusesLargeResultsAtOnce) {
+  auto rid = made({{"bytes", black_png(4096, 1024)}}, "plugin:image|from_bytes");
+  EXPECT_EQ(answer("plugin:image|size", {{"rid", rid}}), (Json{{"width", 4096}, {"height", 1024}}));
+  const Json refused = answer("plugin:image|rgba", {{"rid", rid}});
+  EXPECT_EQ(refused.is_string() ? refused.get<std::string>() : std::to_string(refused.size()) + " numbers",
+            "error: the image is 4096×1024 pixels: plugin:image|rgba answers at most 262144 pixels");
+  auto fits = made({{"bytes", black_png(512, 512)}}, "plugin:image|from_bytes");
+  EXPECT_EQ(answer("plugin:image|rgba", {{"rid", fits}}).size(), 512u * 512 * 4);
 }
 
 TEST_F(ImagePluginTest, ResourcesBelongToTheirPage) {

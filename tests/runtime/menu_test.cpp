@@ -62,5 +62,33 @@ TEST_F(MenuModelTest, ActivationFlipsCheckMarksAndReachesListenersInOrder) {
   EXPECT_EQ(heard, (std::vector<std::string>{"first brand_x", "second brand_x checked"}));
 }
 
+// A page's entries take from its budget for as long as they live: their texts, pictures (scaled
+// to what a menu shows) and places in menus; a change the budget cannot take changes nothing.
+TEST_F(MenuModelTest, APagesEntriesTakeFromItsBudgetWhileTheyLive) {
+  auto budget = std::make_shared<runtime::PageBudget>(64 * 1024);
+  const runtime::Menus page(backend, {"main", std::nullopt, budget});
+  auto a = page.item("a", "A", true).value();
+  const auto one = budget->used();
+  ASSERT_GT(one, 0u);
+  {
+    auto menu = page.menu({a, a}).value();
+    EXPECT_GT(budget->used(), 2 * one);
+  }
+  EXPECT_EQ(budget->used(), one);
+
+  const std::string too_long(64 * 1024, 'x');
+  EXPECT_EQ(a.set_text(too_long).error(), runtime::kTooMuchHeld);
+  EXPECT_EQ(a.text(), "A");
+  EXPECT_EQ(budget->used(), one);
+  ASSERT_TRUE(a.set_icon(runtime::RgbaImage{200, 200, std::vector<std::uint8_t>(200 * 200 * 4, 7)}));
+  EXPECT_EQ(a.icon()->width, runtime::kMenuIconSide);
+  EXPECT_EQ(a.icon()->pixels, std::vector<std::uint8_t>(64 * 64 * 4, 7));
+  EXPECT_EQ(budget->used(), one + 64 * 64 * 4);
+  ASSERT_TRUE(a.set_icon(std::nullopt));
+  EXPECT_EQ(budget->used(), one);
+  // The application's own entries take from no page's budget.
+  ASSERT_TRUE(app().menus().item("app", too_long, true));
+}
+
 }  // namespace
 }  // namespace zuvo::testing

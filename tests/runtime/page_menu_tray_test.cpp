@@ -113,6 +113,100 @@ TEST_F(PageMenuTrayTest, MenusAreBuiltChangedAndReadBack) {
             "error: a menu cannot be an entry of another menu: make it a submenu");
 }
 
+// An entry may sit in several menus, and twice in one: every place shows it, and a change shows
+// everywhere.
+TEST_F(PageMenuTrayTest, AnEntryMayBeSharedBetweenMenus) {
+  const auto shared = make({{"kind", "MenuItem"}, {"id", "s"}, {"text", "S"}});
+  const auto one = make({{"kind", "Menu"}, {"items", {shared, shared}}});
+  const auto two = make({{"kind", "Submenu"}, {"id", "two"}, {"text", "Two"}, {"items", {shared}}});
+  ASSERT_EQ(answer("plugin:menu|set_text", {{"rid", shared}, {"text", "Shared"}}), Json());
+  EXPECT_EQ(dump(item(one)), (std::vector<std::string>{"item s \"Shared\"", "item s \"Shared\""}));
+  EXPECT_EQ(dump(item(two)), (std::vector<std::string>{"submenu two \"Two\"", "  item s \"Shared\""}));
+  // Removing takes out one place: the first.
+  ASSERT_EQ(answer("plugin:menu|remove", {{"rid", one}, {"item", shared}}), Json());
+  EXPECT_EQ(dump(item(one)), (std::vector<std::string>{"item s \"Shared\""}));
+  EXPECT_EQ(answer("plugin:menu|get", {{"rid", two}, {"id", "s"}})["rid"], shared);
+}
+
+constexpr std::string_view kTooDeep = "error: a menu may nest entries at most 16 levels deep";
+constexpr std::string_view kTooLarge = "error: a menu may show at most 4096 entries, each counted as often as it appears";
+
+// Each submenu holds the previous one twice: what it shows doubles with every level. The chain is
+// refused once it would show too much, and every answer comes at once.
+TEST_F(PageMenuTrayTest, DoublySharedSubmenusAreRefusedOnceTheyShowTooMuch) {
+  std::uint64_t last = make({{"kind", "MenuItem"}, {"id", "leaf"}});
+  int refused_at = 0;
+  for (int level = 1; level <= 30 && !refused_at; ++level) {
+    const Json got = answer("plugin:menu|new", {{"kind", "Submenu"}, {"items", {last, last}}});
+    if (got.is_object()) {
+      last = got["rid"];
+      continue;
+    }
+    EXPECT_EQ(got, kTooLarge);
+    refused_at = level;
+  }
+  EXPECT_EQ(refused_at, 12) << "2, 6, 14, … entries: level 12 would show 8190";
+  EXPECT_EQ(answer("plugin:menu|get", {{"rid", last}, {"id", "none"}}), Json());
+  EXPECT_EQ(answer("plugin:menu|get", {{"rid", last}, {"id", "leaf"}})["id"], "leaf");
+}
+
+// The bounds hold for every menu an entry is in, however the entry got there, and free up again
+// when an entry is taken out.
+TEST_F(PageMenuTrayTest, DepthAndSizeAreBoundedForEveryMenuAnEntryIsIn) {
+  // A chain of submenus: chain[k] holds chain[k-1]; chain[0] holds one item.
+  std::vector<std::uint64_t> chain{make({{"kind", "Submenu"}, {"items", {make({{"kind", "MenuItem"}})}}})};
+  for (int level = 2; level <= 16; ++level) chain.push_back(make({{"kind", "Submenu"}, {"items", {chain.back()}}}));
+  EXPECT_EQ(answer("plugin:menu|new", {{"kind", "Submenu"}, {"items", {chain.back()}}}), kTooDeep);
+  EXPECT_EQ(answer("plugin:menu|new", {{"kind", "Menu"}, {"items", {chain.back()}}}), kTooDeep);
+  // Deeper at the bottom is deeper at the top.
+  const auto pair = make({{"kind", "Submenu"}, {"items", {make({{"kind", "MenuItem"}})}}});
+  EXPECT_EQ(answer("plugin:menu|append", {{"rid", chain[0]}, {"items", {pair}}}), kTooDeep);
+  ASSERT_EQ(answer("plugin:menu|remove", {{"rid", chain[15]}, {"item", chain[14]}}), Json());
+  EXPECT_EQ(answer("plugin:menu|append", {{"rid", chain[0]}, {"items", {pair}}}), Json());
+
+  // A 64-entry submenu shows 65 entries in each place: 62 places in `inner` show 4030, `outer`
+  // shows those, `inner` itself and one item: 4032. A 63rd place fits `inner` (4095) but not `outer`.
+  std::vector<std::uint64_t> items;
+  for (int i = 0; i < 64; ++i) items.push_back(make({{"kind", "MenuItem"}}));
+  const auto wide = make({{"kind", "Submenu"}, {"items", items}});
+  const auto inner = make({{"kind", "Submenu"}, {"items", std::vector<std::uint64_t>(62, wide)}});
+  const auto outer = make({{"kind", "Submenu"}, {"items", {inner, make({{"kind", "MenuItem"}})}}});
+  EXPECT_EQ(answer("plugin:menu|insert", {{"rid", inner}, {"items", {wide}}, {"position", 0}}), kTooLarge);
+  EXPECT_EQ(answer("plugin:menu|append", {{"rid", outer}, {"items", {wide}}}), kTooLarge);
+  EXPECT_EQ(answer("plugin:menu|remove_at", {{"rid", inner}, {"position", 0}})["rid"], wide);
+  EXPECT_EQ(answer("plugin:menu|append", {{"rid", outer}, {"items", {wide}}}), Json());
+}
+
+// What the page holds counts wherever it holds it: a picture given to a menu entry or a tray icon
+// is kept there, scaled to what a menu (64×64) or the tray (128×128) can show, after the image's
+// rid is closed.
+TEST_F(PageMenuTrayTest, TheBudgetCountsPicturesInMenuEntriesAndTrayIcons) {
+  auto held = [&] { return runtime->resources().held_bytes("main"); };
+  const std::uint64_t dot = answer("plugin:image|new", {{"rgba", {0, 0, 0, 255}}, {"width", 1}, {"height", 1}});
+  const auto entry = make({{"kind", "Icon"}, {"id", "e"}});
+  const auto menu = make({{"kind", "Menu"}, {"items", {entry}}});
+  const Json tray = answer("plugin:tray|new", {{"icon", dot}, {"menu", menu}});
+  ASSERT_TRUE(tray.is_object()) << tray;
+  const auto before = held();
+
+  const std::uint64_t image =
+      answer("plugin:image|new", {{"rgba", std::vector<int>(200 * 100 * 4, 9)}, {"width", 200}, {"height", 100}});
+  ASSERT_EQ(answer("plugin:menu|set_icon", {{"rid", entry}, {"icon", image}}), Json());
+  ASSERT_EQ(answer("plugin:tray|set_icon", {{"rid", tray["rid"]}, {"icon", image}}), Json());
+  ASSERT_EQ(answer("plugin:resources|close", {{"rid", image}}), Json());
+  EXPECT_EQ(held() - before, 64u * 32 * 4 + 128 * 64 * 4 - 4);
+  EXPECT_EQ(item(entry).icon()->width, 64u);
+  EXPECT_EQ(backend.trays.at(tray["id"]).icon.height, 64u);
+
+  // The entry's rid closed, the entry is still in the tray's menu, with its picture.
+  ASSERT_EQ(answer("plugin:resources|close", {{"rid", entry}}), Json());
+  EXPECT_EQ(held() - before, 64u * 32 * 4 + 128 * 64 * 4 - 4);
+  ASSERT_EQ(answer("plugin:resources|close", {{"rid", tray["rid"]}}), Json());
+  ASSERT_EQ(answer("plugin:resources|close", {{"rid", menu}}), Json());
+  ASSERT_EQ(answer("plugin:resources|close", {{"rid", dot}}), Json());
+  EXPECT_EQ(held(), 0u) << "nothing is left once the page let go of everything";
+}
+
 TEST_F(PageMenuTrayTest, RidsBelongToTheirPageAndCloseForGood) {
   const auto menu = make({{"kind", "Menu"}});
   EXPECT_EQ(answer("plugin:menu|items", {{"rid", menu}}, "tray"), "error: resource id " + std::to_string(menu) + " is invalid");

@@ -108,7 +108,6 @@ class GtkBackend final : public Backend {
   void on_window_destroyed(const std::string& label);
   void render_app_menu(WindowEntry& entry);
   void refresh_menus();
-  void schedule_menu_refresh(bool structural);
   void render_tray_menu(TrayEntry& tray);
   void draw_tray(TrayEntry& tray);
   const std::optional<Menu>& menu_of(const WindowEntry& entry) const {
@@ -136,7 +135,7 @@ class GtkBackend final : public Backend {
   std::unique_ptr<ThemeWatch> theme_watch_;
   std::unique_ptr<TrayColourWatch> tray_colours_;  // after trays_: it calls back into them until it goes
   bool menu_refresh_scheduled_ = false;
-  bool menu_refresh_structural_ = false;
+  MenuChanges menu_changes_;  // since the last refresh
   bool deferred_loads_started_ = false;
   bool deferred_timer_set_ = false;
 

@@ -41,12 +41,16 @@ MenuView::~MenuView() { clear(); }
 
 void MenuView::clear() {
   bound_.clear();
+  shown_.clear();
+  root_.reset();
   const Owned<GList> children(gtk_container_get_children(GTK_CONTAINER(shell_.get())));
   for (GList* c = children.get(); c; c = c->next) gtk_widget_destroy(GTK_WIDGET(c->data));
 }
 
 void MenuView::render(const Menu& menu) {
   clear();
+  root_ = menu;
+  shown_.insert(menu.identity());
   std::optional<std::vector<std::string>> labels;
   if (GTK_IS_MENU_BAR(shell_.get())) {
     std::vector<std::string> titles;
@@ -58,6 +62,7 @@ void MenuView::render(const Menu& menu) {
   gtk_widget_show_all(GTK_WIDGET(shell_.get()));
 }
 
+// Recurses through render_entry once a level of submenus: the model keeps that within kMaxMenuDepth.
 void MenuView::render_children(GtkMenuShell* shell, const MenuItem& parent, const std::vector<std::string>* labels) {
   auto children = parent.items();
   if (!children) return;
@@ -122,6 +127,7 @@ GtkWidget* MenuView::render_entry(const MenuItem& item, const std::string* mnemo
     connect_owning(widget, "activate", G_CALLBACK(on_activate), Activation{this, item});
   if (accelerator) add_accelerator(widget, *accelerator);
   bound_.push_back({item, Ref<GtkWidget>::share(widget), item.text()});
+  shown_.insert(item.identity());
   return widget;
 }
 

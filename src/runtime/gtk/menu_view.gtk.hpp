@@ -5,9 +5,11 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/gtk/menu_changes.hpp"
 #include "runtime/gtk/owned.gtk.hpp"
 #include "runtime/menu.hpp"
 
@@ -25,6 +27,8 @@ class MenuView {
   void render(const Menu& menu);
   void clear();
   void sync();
+  // The entries drawn, and the menu they were drawn from.
+  const ShownEntries& shown() const { return shown_; }
 
  private:
   struct Bound {
@@ -44,6 +48,8 @@ class MenuView {
   std::string product_name_;
   Activate activate_;
   std::vector<Bound> bound_;
+  std::optional<Menu> root_;  // keeps its identity in shown_ valid
+  ShownEntries shown_;
   // GTK emits "activate" when a check mark is set from code; those are not the user's choices.
   bool syncing_ = false;
 };

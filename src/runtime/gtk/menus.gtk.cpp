@@ -8,40 +8,36 @@ namespace zuvo::runtime::gtk {
 
 Status GtkBackend::menu_operation(const MenuOp& op) {
   // Asked before the model changes: the widgets follow once the change is in place.
-  if (op.kind == MenuOpKind::Create) return {};
-  // Shortcuts, pictures and an icon item's text are drawn once: those entries are drawn again.
-  const bool structural = op.kind == MenuOpKind::Append || op.kind == MenuOpKind::Insert ||
-                          op.kind == MenuOpKind::Remove || op.kind == MenuOpKind::SetAccelerator ||
-                          op.kind == MenuOpKind::SetIcon || (op.kind == MenuOpKind::SetText && op.target.icon());
-  schedule_menu_refresh(structural);
+  menu_changes_.add(op);
+  if (menu_changes_.empty() || menu_refresh_scheduled_) return {};
+  menu_refresh_scheduled_ = true;
+  post_to_main([this] { refresh_menus(); });
   return {};
 }
 
-void GtkBackend::schedule_menu_refresh(bool structural) {
-  menu_refresh_structural_ = menu_refresh_structural_ || structural;
-  if (menu_refresh_scheduled_) return;
-  menu_refresh_scheduled_ = true;
-  post_to_main([this] { refresh_menus(); });
-}
-
+// Only the menus that show a changed entry are touched: drawing a menu anew closes it if it is
+// open, and a tray menu the user is in must not close because a page changed another menu.
 void GtkBackend::refresh_menus() {
-  const bool structural = std::exchange(menu_refresh_structural_, false);
   menu_refresh_scheduled_ = false;
+  const MenuChanges changes = std::exchange(menu_changes_, MenuChanges{});
   for (auto& [label, entry] : windows_) {
     const auto& menu = menu_of(*entry);
     if (!entry->menu_view || !menu) continue;
-    if (structural)
-      entry->menu_view->render(*menu);
-    else
-      entry->menu_view->sync();
+    switch (changes.redraw(entry->menu_view->shown())) {
+      case Redraw::Render: entry->menu_view->render(*menu); break;
+      case Redraw::Sync: entry->menu_view->sync(); break;
+      case Redraw::None: break;
+    }
   }
   // An open context menu is left as it is drawn: GTK cannot redraw a menu the user is in.
-  if (popup_ && !structural) popup_->view->sync();
+  if (popup_ && changes.redraw(popup_->view->shown()) == Redraw::Sync) popup_->view->sync();
   for (auto& [id, tray] : trays_) {
-    if (structural)
-      render_tray_menu(*tray);
-    else if (tray->menu_view)
-      tray->menu_view->sync();
+    if (!tray->menu_view) continue;
+    switch (changes.redraw(tray->menu_view->shown())) {
+      case Redraw::Render: render_tray_menu(*tray); break;
+      case Redraw::Sync: tray->menu_view->sync(); break;
+      case Redraw::None: break;
+    }
   }
 }
 

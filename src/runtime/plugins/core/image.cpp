@@ -1,4 +1,4 @@
-#include <fstream>
+#include <new>
 
 #include "runtime/plugin_table.hpp"
 #include "runtime/plugins/core/args.hpp"
@@ -7,12 +7,18 @@
 #include "runtime/plugins/core/page_objects.hpp"
 #include "runtime/resources.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/text.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
 
-// Larger files cannot hold an image within the limits that is worth reading.
-constexpr std::uintmax_t kMaxFileBytes = 256ull * 1024 * 1024;
+// rgba answers a JSON array, built and written on the UI thread: a JSON value of 16 bytes and up
+// to four characters of text for every byte. Measured (optimised build, this project's machine):
+// 4 MiB of RGBA take 0.5 s to build and write, 1 MiB 0.13 s. 512 × 512 pixels (1 MiB) is the
+// largest icon size desktops use, and icons are what a page reads pixels of.
+constexpr std::uint64_t kMaxRgbaAnswerPixels = 512 * 512;
+constexpr std::string_view kRgbaTooLarge = "the image is {}×{} pixels: {} answers at most {} pixels";
+constexpr std::string_view kPageWentAway = "the page went away before the image was decoded";
 
 Result<std::vector<std::uint8_t>> bytes(const Json& v) {
   if (!v.is_array()) return fail(decode::invalid_type(v, "a sequence of bytes"));
@@ -47,43 +53,14 @@ Result<Json> new_image(App& app, const PluginCall& call) {
   return hold(app, call, RgbaImage{*width, *height, std::move(*rgba)});
 }
 
-Result<Json> from_bytes(App& app, const PluginCall& call) {
-  auto data = call.get("bytes", bytes);
-  if (!data) return fail(data.error());
-  auto image = decode_image(*data);
-  if (!image) return fail(image.error());
-  return hold(app, call, std::move(*image));
-}
-
-Result<std::vector<std::uint8_t>> read_file(const std::string& path) {
-  auto failed = [&](const std::string& why) { return fail("cannot read image file " + path + ": " + why); };
-  if (path.empty() || path.find('\0') != std::string::npos) return failed("not a path");
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec) return failed(ec.message());
-  if (size > kMaxFileBytes) return failed("larger than " + std::to_string(kMaxFileBytes) + " bytes");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return failed("cannot open it");
-  std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
-  return data;
-}
-
-Result<Json> from_path(App& app, const PluginCall& call) {
-  auto path = call.get("path", decode::string);
-  if (!path) return fail(path.error());
-  auto data = read_file(*path);
-  if (!data) return fail(data.error());
-  auto image = decode_image(*data);
-  if (!image) return fail(image.error());
-  return hold(app, call, std::move(*image));
-}
-
 Result<Json> rgba(App& app, const PluginCall& call) {
   auto image = held(app, call);
   if (!image) return fail(image.error());
-  return Json((*image)->image.pixels);
+  const RgbaImage& picture = (*image)->image;
+  if (std::uint64_t{picture.width} * picture.height > kMaxRgbaAnswerPixels)
+    return fail(fill(kRgbaTooLarge, {std::to_string(picture.width), std::to_string(picture.height), call.command(),
+                                     std::to_string(kMaxRgbaAnswerPixels)}));
+  return Json(picture.pixels);
 }
 
 Result<Json> size(App& app, const PluginCall& call) {
@@ -94,14 +71,71 @@ Result<Json> size(App& app, const PluginCall& call) {
 
 constexpr PluginCommand kCommands[] = {
     {"new", new_image},
-    {"from_bytes", from_bytes},
-    {"from_path", from_path},
     {"rgba", rgba},
     {"size", size},
 };
 
+// from_bytes and from_path: the arguments are read on the UI thread, the file is read and the
+// image decoded on a pool thread, and the rid is made back on the UI thread, for the document
+// that asked if it is still there.
+Result<ImageSource> decode_source(std::string_view command, const PluginCall& call) {
+  if (command == "from_bytes") {
+    auto data = call.get("bytes", bytes);
+    if (!data) return fail(data.error());
+    return ImageSource(std::move(*data));
+  }
+  auto path = call.get("path", decode::string);
+  if (!path) return fail(path.error());
+  return ImageSource(ImagePath{std::move(*path)});
+}
+
+void decode_later(App& app, std::string_view command, const Invoke& call) {
+  auto source = decode_source(command, PluginCall{call.request});
+  if (!source) {
+    call.responder.reject(source.error());
+    return;
+  }
+  Runtime& runtime = app.runtime();
+  const std::string owner = call.request.webview_label;
+  auto budget = runtime.resources().budget(owner);
+  auto job = std::make_shared<ImageSource>(std::move(*source));
+  runtime.tasks().spawn([&runtime, owner, budget, job, responder = call.responder] {
+    auto decoded = std::make_shared<Result<DecodedImage>>(decode_for_page(std::move(*job), budget));
+    runtime.post([&runtime, owner, budget, decoded, responder] {
+      if (!*decoded) {
+        responder.reject(decoded->error());
+        return;
+      }
+      auto& table = runtime.resources();
+      if (!table.is_current(owner, *budget)) {
+        responder.reject(std::string(kPageWentAway));
+        return;
+      }
+      // The rid's own charge takes the place of the decode's.
+      (*decoded)->charge = Charge();
+      auto id = table.add(owner, std::make_shared<ImageResource>(std::move((*decoded)->image)));
+      responder.answer(id ? Result<Json>(Json(*id)) : Result<Json>(fail(id.error())));
+    });
+  });
+}
+
+class ImagePlugin final : public TablePlugin {
+ public:
+  ImagePlugin() : TablePlugin("image", kCommands) {}
+  bool invoke(App& app, std::string_view command, Invoke& call) override {
+    if (command != "from_bytes" && command != "from_path") return TablePlugin::invoke(app, command, call);
+    // As for the table's commands: a huge argument that cannot be held is still answered.
+    try {
+      decode_later(app, command, call);
+    } catch (const std::bad_alloc&) {
+      call.responder.reject("out of memory while running " + call.request.command);
+    }
+    return true;
+  }
+};
+
 }  // namespace
 
-std::unique_ptr<Plugin> make_image_plugin() { return std::make_unique<TablePlugin>("image", kCommands); }
+std::unique_ptr<Plugin> make_image_plugin() { return std::make_unique<ImagePlugin>(); }
 
 }  // namespace zuvo::runtime::core

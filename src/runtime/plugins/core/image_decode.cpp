@@ -1,56 +1,73 @@
 #include "runtime/plugins/core/image_decode.hpp"
 
-#include <png.h>
-
-#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
 
-namespace zuvo::runtime::core {
+#include "runtime/text.hpp"
 
-Status check_image_size(std::uint64_t width, std::uint64_t height, const ImageLimits& limits) {
-  if (width == 0 || height == 0) return fail("the image is empty: width and height must be at least 1");
-  if (width > limits.max_side || height > limits.max_side)
-    return fail("the image is " + std::to_string(width) + "×" + std::to_string(height) + " pixels: a side may be at most " +
-                std::to_string(limits.max_side));
-  // Both sides are at most 2^32 here, so the product fits; the ×4 is checked by division.
-  std::uint64_t pixels = width * height;
-  if (pixels > limits.max_rgba_bytes / 4)
-    return fail("the image is " + std::to_string(width) + "×" + std::to_string(height) + " pixels: at most " +
-                std::to_string(limits.max_rgba_bytes / 4) + " pixels are allowed");
-  return {};
+namespace zuvo::runtime::core {
+namespace {
+
+std::unexpected<std::string> cannot_read(const std::string& path, const std::string& why) {
+  return fail(fill(kCannotReadImage, {path, why}));
 }
 
-Result<RgbaImage> decode_image(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
-  static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0)
-    return fail("unsupported image format: only PNG images are read");
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  // Reads the header only.
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    std::string message = image.message;
-    png_image_free(&image);
-    return fail("invalid PNG image: " + message);
-  }
-  if (auto st = check_image_size(image.width, image.height, limits); !st) {
-    png_image_free(&image);
-    return fail(st.error());
-  }
-  image.format = PNG_FORMAT_RGBA;
-  RgbaImage out{image.width, image.height, {}};
+// What the decode will hold at once: the input and the pixels.
+Result<Charge> reserve(std::span<const std::uint8_t> head, std::uint64_t input_bytes,
+                       const std::shared_ptr<PageBudget>& budget, const ImageLimits& limits) {
+  auto size = png_dimensions(head);
+  if (!size) return fail(size.error());
+  if (auto st = check_image_size(size->first, size->second, limits); !st) return fail(st.error());
+  return Charge::take(budget, std::uint64_t{size->first} * size->second * 4 + input_bytes);
+}
+
+Result<DecodedImage> decode_bytes(std::vector<std::uint8_t> bytes, const std::shared_ptr<PageBudget>& budget,
+                                  const ImageLimits& limits) {
+  auto charge = reserve(bytes, bytes.size(), budget, limits);
+  if (!charge) return fail(charge.error());
+  auto image = decode_png(bytes, limits);
+  if (!image) return fail(image.error());
+  std::vector<std::uint8_t>().swap(bytes);
+  (void)charge->resize(image->pixels.size());  // shrinking cannot fail
+  return DecodedImage{std::move(*image), std::move(*charge)};
+}
+
+Result<DecodedImage> decode_file(const std::string& path, const std::shared_ptr<PageBudget>& budget,
+                                 const ImageLimits& limits) {
+  if (path.empty() || path.find('\0') != std::string::npos) return cannot_read(path, "not a path");
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return cannot_read(path, ec.message());
+  if (size > kMaxImageFileBytes) return cannot_read(path, "larger than " + std::to_string(kMaxImageFileBytes) + " bytes");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return cannot_read(path, "cannot open it");
+  std::vector<std::uint8_t> data(std::min<std::uintmax_t>(size, kPngHeaderBytes));
+  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  // The header decides whether the rest is worth reading.
+  auto charge = reserve(data, size, budget, limits);
+  if (!charge) return fail(charge.error());
+  data.resize(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(data.data() + kPngHeaderBytes), static_cast<std::streamsize>(size - kPngHeaderBytes));
+  data.resize(kPngHeaderBytes + static_cast<std::size_t>(in.gcount()));
+  auto image = decode_png(data, limits);
+  if (!image) return fail(image.error());
+  std::vector<std::uint8_t>().swap(data);
+  (void)charge->resize(image->pixels.size());
+  return DecodedImage{std::move(*image), std::move(*charge)};
+}
+
+}  // namespace
+
+Result<DecodedImage> decode_for_page(ImageSource source, const std::shared_ptr<PageBudget>& budget,
+                                     const ImageLimits& limits) {
   try {
-    out.pixels.resize(std::size_t{image.width} * image.height * 4);
+    if (auto* path = std::get_if<ImagePath>(&source)) return decode_file(path->path, budget, limits);
+    return decode_bytes(std::move(std::get<std::vector<std::uint8_t>>(source)), budget, limits);
   } catch (const std::bad_alloc&) {
-    png_image_free(&image);
-    return fail("not enough memory for a " + std::to_string(image.width) + "×" + std::to_string(image.height) + " image");
+    return fail(std::string("not enough memory to decode the image"));
   }
-  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
-    std::string message = image.message;
-    png_image_free(&image);
-    return fail("invalid PNG image: " + message);
-  }
-  return out;
 }
 
 }  // namespace zuvo::runtime::core

@@ -1,24 +1,40 @@
 #pragma once
-// Images from untrusted bytes: the size is checked from the header, before any pixel memory is
-// taken, so a small hostile file cannot ask for gigabytes.
+// Images a page asks to be decoded (from its bytes or from a file), on a pool thread and within
+// the page's budget: the header is read and the size checked first, then the bytes the decode
+// will hold (the input and the pixels) are taken from the budget, and only then is anything
+// large read or allocated.
 #include <cstdint>
-#include <span>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "runtime/image.hpp"
+#include "runtime/resources.hpp"
 #include "runtime/result.hpp"
 
 namespace zuvo::runtime::core {
 
-struct ImageLimits {
-  std::uint32_t max_side = 16384;
-  std::uint64_t max_rgba_bytes = 256ull * 1024 * 1024;  // width × height × 4
+using runtime::check_image_size;
+using runtime::ImageLimits;
+
+// Larger files cannot hold an image within the limits that is worth reading.
+inline constexpr std::uintmax_t kMaxImageFileBytes = 256ull * 1024 * 1024;
+inline constexpr std::string_view kCannotReadImage = "cannot read image file {}: {}";
+
+struct ImagePath {
+  std::string path;
+};
+// The bytes of an image file, or where to read them.
+using ImageSource = std::variant<std::vector<std::uint8_t>, ImagePath>;
+
+struct DecodedImage {
+  RgbaImage image;
+  Charge charge;  // the pixels, taken from the page's budget until the image is held by rid
 };
 
-// Refuses an empty image, a side over the limit, or more RGBA bytes than the limit, with no
-// arithmetic that can overflow.
-Status check_image_size(std::uint64_t width, std::uint64_t height, const ImageLimits& limits = {});
-
-// PNG of any colour type, to 8-bit straight-alpha RGBA.
-Result<RgbaImage> decode_image(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+// Any thread; meant for a pool thread.
+Result<DecodedImage> decode_for_page(ImageSource source, const std::shared_ptr<PageBudget>& budget,
+                                     const ImageLimits& limits = {});
 
 }  // namespace zuvo::runtime::core

@@ -72,6 +72,11 @@ std::string made_up_id() {
   return "page-item-" + std::to_string(++next);
 }
 
+// Entries the calling page makes are its own, and take from its budget.
+MenuOwner page_owner(App& app, const PluginCall& call, std::optional<std::uint64_t> channel) {
+  return MenuOwner{call.webview_label(), channel, app.runtime().resources().budget(call.webview_label())};
+}
+
 Json described(ResourceId rid, const MenuItem& item) {
   return {{"rid", rid}, {"id", item.id()}, {"kind", kind_name(item)}};
 }
@@ -115,7 +120,7 @@ Result<Json> new_entry(App& app, const PluginCall& call) {
   }
   if (id->empty()) *id = made_up_id();
 
-  const Menus menus(app.runtime().backend(), MenuOwner{call.webview_label(), *channel});
+  const Menus menus(app.runtime().backend(), page_owner(app, call, *channel));
   Result<MenuItem> made = fail(std::string());
   switch (*kind) {
     case NewKind::Menu: made = menus.menu({}); break;
@@ -314,7 +319,7 @@ Result<Json> popup(App& app, const PluginCall& call) {
 
 // The menu bar a desktop application is expected to have, with the entries the system carries out.
 Result<Json> create_default(App& app, const PluginCall& call) {
-  const Menus menus(app.runtime().backend(), MenuOwner{call.webview_label(), std::nullopt});
+  const Menus menus(app.runtime().backend(), page_owner(app, call, std::nullopt));
   auto group = [&](std::string text, std::initializer_list<std::optional<Predefined>> entries) -> Result<MenuItem> {
     std::vector<MenuItem> children;
     for (const auto& e : entries) {

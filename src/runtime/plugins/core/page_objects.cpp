@@ -6,8 +6,7 @@
 namespace zuvo::runtime::core {
 namespace {
 
-// What an entry costs besides its picture: enough that a page cannot hold millions.
-constexpr std::uint64_t kEntryCost = 1024;
+// What a tray icon costs besides its picture: the icon the panel keeps and its menu's widgets.
 constexpr std::uint64_t kTrayCost = 64 * 1024;
 
 template <class T>
@@ -34,20 +33,15 @@ Result<std::shared_ptr<T>> held_at(App& app, const PluginCall& call, std::string
 
 }  // namespace
 
-std::uint64_t MenuResource::footprint() const {
-  const RgbaImage* icon = item.icon();
-  return kEntryCost + (icon ? icon->pixels.size() : 0);
-}
+std::uint64_t tray_cost(const RgbaImage& picture) { return kTrayCost + picture.pixels.size(); }
 
-TrayResource::TrayResource(Runtime& runtime, std::string id)
-    : id(std::move(id)), runtime_(&runtime), alive_(runtime.alive_token()) {}
+TrayResource::TrayResource(Runtime& runtime, std::string id, Charge picture)
+    : id(std::move(id)), picture(std::move(picture)), runtime_(&runtime), alive_(runtime.alive_token()) {}
 
 TrayResource::~TrayResource() {
   // Already gone when the page removed it by id; nothing to do once the runtime is going.
   if (!alive_.expired() && runtime_->has_tray(id)) (void)runtime_->remove_tray(id);
 }
-
-std::uint64_t TrayResource::footprint() const { return kTrayCost; }
 
 Result<std::shared_ptr<ImageResource>> held_image(App& app, const PluginCall& call, std::string_view key) {
   return held_at<ImageResource>(app, call, key, "an image", false);
@@ -64,11 +58,7 @@ Result<std::shared_ptr<MenuResource>> optional_menu(App& app, const PluginCall& 
 
 Result<ResourceId> rid_for(App& app, const PluginCall& call, const MenuItem& item) {
   auto& table = app.runtime().resources();
-  auto same = [&](const Resource& r) {
-    auto* menu = dynamic_cast<const MenuResource*>(&r);
-    return menu && menu->item == item;
-  };
-  if (auto found = table.find(call.webview_label(), same); !found.empty()) return found.front();
+  if (auto found = table.find_identity(call.webview_label(), item.identity())) return *found;
   return table.add(call.webview_label(), std::make_shared<MenuResource>(item));
 }
 

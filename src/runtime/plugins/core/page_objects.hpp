@@ -23,21 +23,29 @@ class ImageResource final : public Resource {
 };
 
 // A handle on a page-made menu entry; the entry itself lives while anything (a menu, the menu bar,
-// a tray icon) holds it.
+// a tray icon) holds it, and charges the page's budget for itself all that time.
 class MenuResource final : public Resource {
  public:
   explicit MenuResource(MenuItem item) : item(std::move(item)) {}
-  std::uint64_t footprint() const override;
+  std::uint64_t footprint() const override { return 0; }
+  const void* identity() const override { return item.identity(); }
   const MenuItem item;
 };
+
+// Tray icons are drawn at most 22–48 pixels high on today's panels; 128 covers a scale factor of
+// 2.5 over the largest.
+inline constexpr std::uint32_t kTrayIconSide = 128;
 
 // A page-made tray icon: releasing the resource takes the icon off the tray.
 class TrayResource final : public Resource {
  public:
-  TrayResource(Runtime& runtime, std::string id);
+  // `picture`: what the icon takes from the page's budget (its picture and the icon itself).
+  TrayResource(Runtime& runtime, std::string id, Charge picture);
   ~TrayResource() override;
-  std::uint64_t footprint() const override;
+  std::uint64_t footprint() const override { return 0; }
   const std::string id;
+  // Resized when the picture changes.
+  Charge picture;
 
  private:
   Runtime* runtime_;
@@ -53,5 +61,8 @@ Result<std::shared_ptr<MenuResource>> optional_menu(App& app, const PluginCall& 
 
 // The rid under which the calling page holds `item`, made if it holds none yet.
 Result<ResourceId> rid_for(App& app, const PluginCall& call, const MenuItem& item);
+
+// What a tray icon showing `picture` costs its page.
+std::uint64_t tray_cost(const RgbaImage& picture);
 
 }  // namespace zuvo::runtime::core

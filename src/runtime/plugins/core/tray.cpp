@@ -75,9 +75,10 @@ Result<std::optional<Menu>> menu_argument(App& app, const PluginCall& call, std:
   return std::optional((*menu)->item);
 }
 
-// Without a picture of its own a page's icon shows the application's.
+// Without a picture of its own a page's icon shows the application's; either is scaled down to
+// what a tray shows.
 RgbaImage picture(App& app, const std::shared_ptr<ImageResource>& image) {
-  return image ? image->image : app.context().default_window_icon;
+  return fit_within(image ? image->image : app.context().default_window_icon, kTrayIconSide);
 }
 
 Result<Json> new_tray(App& app, const PluginCall& call) {
@@ -103,6 +104,8 @@ Result<Json> new_tray(App& app, const PluginCall& call) {
   options.id = id->value_or(made_up_id());
   if (options.id.empty()) return fail(decode::invalid_args(call.command(), "id", "a tray icon's id cannot be empty"));
   options.icon = picture(app, *icon);
+  auto charge = Charge::take(app.runtime().resources().budget(call.webview_label()), tray_cost(options.icon));
+  if (!charge) return fail(charge.error());
   options.icon_as_template = as_template->value_or(false);
   options.menu = *menu;
   options.show_menu_on_left_click = on_left->value_or(true);
@@ -112,7 +115,8 @@ Result<Json> new_tray(App& app, const PluginCall& call) {
   auto tray = app.create_tray(std::move(options));
   if (!tray) return fail(tray.error());
   // The resource owns the icon from here: if the page cannot hold it, the icon goes at once.
-  auto rid = app.runtime().resources().add(call.webview_label(), std::make_shared<TrayResource>(app.runtime(), tray->id()));
+  auto rid = app.runtime().resources().add(call.webview_label(),
+                                           std::make_shared<TrayResource>(app.runtime(), tray->id(), std::move(*charge)));
   if (!rid) return fail(rid.error());
   return Json{{"rid", *rid}, {"id", tray->id()}};
 }
@@ -133,29 +137,43 @@ Result<Json> remove_by_id(App& app, const PluginCall& call) {
   return Json();
 }
 
-// Reads the arguments with `decode_change`, then applies the change it makes to the held tray.
+// Reads the arguments with `decode_change`, then applies the change it makes to the held tray. A
+// new picture is charged while the change is decoded; the charge goes back if the tray refuses it.
 template <class F>
 Result<Json> change(App& app, const PluginCall& call, F decode_change) {
   auto tray = held_tray(app, call);
   if (!tray) return fail(tray.error());
-  auto apply = decode_change();
-  if (!apply) return fail(apply.error());
-  if (auto st = app.runtime().update_tray((*tray)->id, *apply); !st) return fail(st.error());
+  const std::uint64_t charged = (*tray)->picture.bytes();
+  auto apply = decode_change(**tray);
+  Status st = apply ? app.runtime().update_tray((*tray)->id, *apply) : Status(fail(apply.error()));
+  if (!st) {
+    (void)(*tray)->picture.resize(charged);
+    return fail(st.error());
+  }
   return Json();
 }
 
 using TrayChange = std::function<void(TrayState&)>;
 
+// The picture the argument `key` names for `tray`, charged in place of the one it shows.
+Result<RgbaImage> new_picture(App& app, const PluginCall& call, TrayResource& tray, std::string_view key) {
+  auto icon = optional_image(app, call, key);
+  if (!icon) return fail(icon.error());
+  RgbaImage image = picture(app, *icon);
+  if (auto st = tray.picture.resize(tray_cost(image)); !st) return fail(st.error());
+  return image;
+}
+
 Result<Json> set_icon(App& app, const PluginCall& call) {
-  return change(app, call, [&]() -> Result<TrayChange> {
-    auto icon = optional_image(app, call, "icon");
-    if (!icon) return fail(icon.error());
-    return TrayChange([image = picture(app, *icon)](TrayState& s) { s.icon = image; });
+  return change(app, call, [&](TrayResource& tray) -> Result<TrayChange> {
+    auto image = new_picture(app, call, tray, "icon");
+    if (!image) return fail(image.error());
+    return TrayChange([image = std::move(*image)](TrayState& s) { s.icon = image; });
   });
 }
 
 Result<Json> set_icon_as_template(App& app, const PluginCall& call) {
-  return change(app, call, [&]() -> Result<TrayChange> {
+  return change(app, call, [&](TrayResource&) -> Result<TrayChange> {
     auto as_template = call.get("asTemplate", decode::boolean);
     if (!as_template) return fail(as_template.error());
     return TrayChange([on = *as_template](TrayState& s) { s.icon_as_template = on; });
@@ -163,12 +181,12 @@ Result<Json> set_icon_as_template(App& app, const PluginCall& call) {
 }
 
 Result<Json> set_icon_with_as_template(App& app, const PluginCall& call) {
-  return change(app, call, [&]() -> Result<TrayChange> {
-    auto icon = optional_image(app, call, "icon");
-    if (!icon) return fail(icon.error());
+  return change(app, call, [&](TrayResource& tray) -> Result<TrayChange> {
+    auto image = new_picture(app, call, tray, "icon");
+    if (!image) return fail(image.error());
     auto as_template = call.get("asTemplate", decode::boolean);
     if (!as_template) return fail(as_template.error());
-    return TrayChange([image = picture(app, *icon), on = *as_template](TrayState& s) {
+    return TrayChange([image = std::move(*image), on = *as_template](TrayState& s) {
       s.icon = image;
       s.icon_as_template = on;
     });
@@ -179,7 +197,7 @@ Result<Json> set_icon_with_as_template(App& app, const PluginCall& call) {
 // the tray is known, so an unknown rid is the error a page sees first.
 template <class Value, class Decode>
 Result<Json> set_field(App& app, const PluginCall& call, std::string_view key, Decode read, Value TrayState::*field) {
-  return change(app, call, [&]() -> Result<TrayChange> {
+  return change(app, call, [&](TrayResource&) -> Result<TrayChange> {
     Result<Value> value = read(key);
     if (!value) return fail(value.error());
     return TrayChange([v = std::move(*value), field](TrayState& s) { s.*field = v; });
