@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "check.hpp"
@@ -115,9 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (left_out(message)) continue;
     page.on_message(message, Reply{answers});
     ++sent;
+    // Plays the UI thread's loop: pool tasks may wait for it, so it is never blocked on them.
     while (answers->size() < sent) {
       backend.run_pending();
-      runtime->tasks().wait_idle();
+      std::this_thread::yield();
     }
     backend.run_pending();
     check(answers->size() == sent, "each message is answered once");

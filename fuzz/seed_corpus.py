@@ -5,8 +5,8 @@
     fuzz/seed_corpus.py OUT url svg_render ...   only those
 
 The URL seeds are the conformance inputs ("input" or "input\\0base"); the others are small
-hand-written examples of what pages send: bridge messages, argument objects, accelerators, SVG
-logos and menu states.
+hand-written examples of what pages send (bridge messages, argument objects, accelerators, SVG
+logos, menu states) and of what an update endpoint answers (manifests, versions, a signature).
 """
 import hashlib
 import json
@@ -158,6 +158,26 @@ def menu_state_seeds():
     return {json.dumps(MENU_STATE), json.dumps(empty), json.dumps(broken), json.dumps({"is_admin": None})}
 
 
+# A .minisig of the four bytes "zuvo" by the test key (tests/fixtures/updater-key), base64-wrapped
+# as a manifest carries it.
+SIGNATURE = (
+    "dW50cnVzdGVkIGNvbW1lbnQ6IHNpZ25hdHVyZSBmcm9tIG1pbmlzaWduIHNlY3JldCBrZXkKUlVUL29zaWczbGNSQ2svUW16NmJNcVBRLzRYNEpl"
+    "UFpKWWxoU0UyWGxjb294UVZUOUlpeEFiUk1iaWxnTUtWTnNNRXNHclVRRmNiemJGbXU5a0dPRmFlUlFJNmNlTExkVGdrPQp0cnVzdGVkIGNvbW1l"
+    "bnQ6IHRpbWVzdGFtcDowIGZpbGU6cGtnLmJpbgpQY2FEQis1YUlDQ01MOTdUZzllTHFYWG5QTUlmWldIeUh3NHJRVjRrUnprWmt4MTltbmxrK2dz"
+    "RmlIZ0JKRWVRNjBETmFzbktIT3R6b1FFLzlmRmpDdz09Cg==")
+
+
+def update_manifest_seeds():
+    package = {"url": "https://127.0.0.1:3443/zuvo-3.1.0.tar.gz", "signature": SIGNATURE}
+    manifests = [
+        {"version": "v3.1.0", "notes": "Fixes", "pub_date": "2024-05-01T12:00:00.5+02:00",
+         "platforms": {"linux-x86_64-dir": package, "darwin-aarch64": package}},
+        dict(package, name="3.1.0-beta.2+build.7"),
+        {"version": "3.0.0", "platforms": {}},
+    ]
+    return {json.dumps(m) for m in manifests} | {SIGNATURE, "1.2.3-alpha.1+sha.5114f85", "18446744073709551615.0.0"}
+
+
 TARGETS = {
     "url": url_seeds,
     "bridge_protocol": bridge_protocol_seeds,
@@ -166,6 +186,7 @@ TARGETS = {
     "accelerator": accelerator_seeds,
     "svg_render": svg_seeds,
     "menu_state": menu_state_seeds,
+    "update_manifest": update_manifest_seeds,
 }
 
 

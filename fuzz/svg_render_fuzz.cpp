@@ -28,9 +28,13 @@ constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
 }  // namespace
 
-// fontconfig and libxml2 keep process-wide caches that they free only at an explicit shutdown,
-// which the render step never calls; LeakSanitizer would report them on the first input.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libxml2.so\n"; }
+// fontconfig, libxml2 and cairo (its scaled-font cache) keep process-wide caches that they free
+// only at an explicit shutdown, which the render step never calls; LeakSanitizer would report them.
+// Whole libraries, since their frames carry no frame pointers and a leak's stack ends in them; the
+// render step holds every cairo object through an owning type (owners.hpp).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libxml2.so\nleak:libcairo.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view svg(reinterpret_cast<const char*>(data), size);
