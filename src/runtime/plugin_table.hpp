@@ -25,7 +25,7 @@ struct PluginCall {
   const std::string& window_label() const { return request.window_label; }
   const std::string& webview_label() const { return request.webview_label; }
   // The window or webview a command acts on: the one an optional string `label` names, else the
-  // caller's own (`own`).
+  // caller's own (`own`). A `label` of another type never gets here: TablePlugin refuses the call.
   std::string label_or(const std::string& own) const {
     const Json& a = request.args;
     if (a.is_object() && a.contains("label") && a["label"].is_string()) return a["label"].get<std::string>();

@@ -109,11 +109,44 @@ TEST_F(CorePluginsTest, WindowAnswersForTheCallerOrANamedWindow) {
   EXPECT_EQ(answer("plugin:window|show"), "error: Command plugin:window|show not allowed by ACL");
 }
 
+// A label that is no text used to mean the caller's own window without a word.
+TEST_F(CorePluginsTest, ALabelMustBeText) {
+  EXPECT_EQ(answer("plugin:window|is_visible", {{"label", nullptr}}, "tray"), false);  // null: the caller's own
+  const std::pair<const char*, Json> refused[] = {
+      {"plugin:window|hide", 5},
+      {"plugin:window|is_visible", Json::array({"tray"})},
+      {"plugin:webview|webview_size", {{"label", "main"}}},
+      {"plugin:menu|popup", true},
+  };
+  for (const auto& [command, label] : refused)
+    EXPECT_EQ(answer(command, {{"label", label}, {"rid", 1}}),
+              "error: invalid args `label` for command `" + std::string(command) +
+                  "`: invalid type: " + runtime::decode::describe(label) + ", expected a string");
+  EXPECT_EQ(answer("plugin:window|is_visible"), true);  // nothing was hidden
+}
+
 }  // namespace
 }  // namespace zuvo::testing
 
 namespace zuvo::testing {
 namespace {
+
+// register_listener and remove_listener keep the same registrations as listen and unlisten under
+// the events' full names: what one makes, the other takes away.
+TEST_F(CorePluginsTest, AppListenersAreEventListenersUnderTheFullName) {
+  ASSERT_EQ(answer("plugin:app|register_listener", {{"event", "theme-changed"}, {"handler", 4}}), Json());
+  ASSERT_EQ(answer("plugin:event|unlisten", {{"event", "app:theme-changed"}, {"eventId", 4}}), Json());
+  ASSERT_EQ(answer("plugin:event|listen", {{"event", "app:window-shown"}, {"handler", 5}}), Json(5));
+  ASSERT_EQ(answer("plugin:app|remove_listener", {{"event", "window-shown"}, {"handler", 5}}), Json());
+  runtime->theme_changed(runtime::Theme::Dark);
+  runtime->window_visibility_changed("tray", true);
+  EXPECT_TRUE(backend.delivered.empty());
+
+  ASSERT_EQ(answer("plugin:event|listen", {{"event", "app:theme-changed"}, {"handler", 6}}), Json(6));
+  runtime->theme_changed(runtime::Theme::Dark);
+  ASSERT_EQ(backend.delivered.size(), 1u);
+  EXPECT_EQ(backend.delivered[0].event, "app:theme-changed");
+}
 
 TEST_F(CorePluginsTest, PagesThatRegisteredHearWindowsComeAndGo) {
   ASSERT_EQ(answer("plugin:app|register_listener", {{"event", "window-shown"}, {"handler", 3}}, "tray"), Json());

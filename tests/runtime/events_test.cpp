@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "runtime/async_app.hpp"
@@ -54,6 +55,39 @@ TEST_F(EventsTest, PagesEmitToEachOtherAndToOneWindow) {
   auto bad = backend.call("plugin:event|emit", {{"payload", 1}}, "main");
   EXPECT_EQ(bad->error(), "invalid args `event` for command `plugin:event|emit`: "
                           "command plugin:event|emit missing required key event");
+}
+
+TEST_F(EventsTest, EmitToTakesALabelOrATargetObject) {
+  backend.call("plugin:event|listen", {{"event", "ping"}, {"handler", 1}}, "main");
+  backend.call("plugin:event|listen", {{"event", "ping"}, {"handler", 2}}, "tray");
+  const std::pair<Json, std::vector<std::string>> reached[] = {
+      {"tray", {"tray"}},
+      {{{"kind", "Window"}, {"label", "tray"}}, {"tray"}},
+      {{{"kind", "Webview"}, {"label", "main"}}, {"main"}},
+      {{{"kind", "WebviewWindow"}, {"label", "tray"}}, {"tray"}},
+      {{{"kind", "AnyLabel"}, {"label", "main"}}, {"main"}},
+      {{{"kind", "Any"}}, {"main", "tray"}},
+      {{{"kind", "Window"}, {"label", "nobody"}}, {}},
+  };
+  for (const auto& [target, webviews] : reached) {
+    backend.delivered.clear();
+    auto sent = backend.call("plugin:event|emit_to", {{"event", "ping"}, {"target", target}, {"payload", 1}});
+    ASSERT_TRUE(sent && *sent) << target << ": " << (sent ? sent->error() : "no answer");
+    std::vector<std::string> got;
+    for (const auto& d : backend.delivered) got.push_back(d.webview);
+    std::ranges::sort(got);
+    EXPECT_EQ(got, webviews) << target;
+  }
+  const std::string refused = "invalid args `target` for command `plugin:event|emit_to`: ";
+  const std::pair<Json, std::string> bad[] = {
+      {5, "invalid type: integer `5`, expected a window label or an event target {kind, label}"},
+      {{{"label", "main"}}, "missing field `kind`"},
+      {{{"kind", "App"}}, "invalid value: string \"App\", expected one of Any, AnyLabel, Window, Webview, WebviewWindow"},
+      {{{"kind", "Window"}}, "missing field `label`"},
+      {{{"kind", "Window"}, {"label", 1}}, "invalid type: integer `1`, expected a string"},
+  };
+  for (const auto& [target, error] : bad)
+    EXPECT_EQ(backend.call("plugin:event|emit_to", {{"event", "ping"}, {"target", target}})->error(), refused + error);
 }
 
 TEST_F(EventsTest, EmittingFromAWorkerIsDeliveredOnTheUiThread) {

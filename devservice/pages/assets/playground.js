@@ -46,6 +46,7 @@
     ['plugin:tray|set_temp_dir_path', { rid: 3, path: null }], ['plugin:tray|set_title', { rid: 3, title: 'Title' }],
     ['plugin:tray|set_tooltip', { rid: 3, tooltip: 'Tip' }], ['plugin:tray|set_visible', { rid: 3, visible: true }],
     ['plugin:shell|open', { path: 'https://zuvo.example/help' }],
+    ['plugin:event|emit_to', { event: 'ping', target: { kind: 'Window', label: 'tray' }, payload: 1 }],
   ];
   const events = ['navigate', 'request-auth-session', 'auth-callback', 'deep-link', 'auth-signed-out', 'brand-changed',
     'toggle-sidebar', 'launch-at-login-changed', 'updater-status', 'updater-available', 'updater-error', 'updater-progress',

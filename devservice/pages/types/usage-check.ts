@@ -18,6 +18,12 @@ async function f() {
   await d.invoke('plugin:tray|set_tooltip', { rid: tray.rid, tooltip: null });
   await d.listen('app:menu-event', (e) => { const n: number = e.payload.channel; void n; });
   await d.invoke('plugin:other|thing', { a: 1 });
+  const handler: number = await d.invoke('plugin:event|listen', { event: 'ping', handler: 3 });
+  await d.invoke('plugin:event|unlisten', { event: 'ping', eventId: handler });
+  await d.invoke('plugin:event|emit_to', { event: 'ping', target: 'tray', payload: 1 });
+  await d.invoke('plugin:event|emit_to', { event: 'ping', target: { kind: 'Window', label: 'tray' } });
+  await d.invoke('plugin:event|emit_to', { event: 'ping', target: { kind: 'Any' } });
+  await d.listen('app:theme-changed', (e) => { const t: 'light' | 'dark' = e.payload; void t; });
   // @ts-expect-error a misspelt command of the app
   await d.invoke('sign_outt');
   void v; void on;

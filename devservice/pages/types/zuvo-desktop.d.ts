@@ -5,7 +5,7 @@
 
 export {};
 
-/** A delivered event: its name, the listener's id and the payload. */
+/** A delivered event: its name, the id of the zuvoDesktop.listen handler called, and the payload. */
 export interface ZuvoEvent<P = unknown> {
   event: string;
   id: number;
@@ -67,6 +67,11 @@ export interface TrayNewArgs {
 }
 type Rid = { rid: number };
 export type AppEventName = 'window-shown' | 'window-hidden' | 'theme-changed';
+/** Where plugin:event|emit_to sends: a window's label, or one of these (each window has one webview, labelled alike). */
+export type EventTarget =
+  | string
+  | { kind: 'Any' }
+  | { kind: 'AnyLabel' | 'Window' | 'Webview' | 'WebviewWindow'; label: string };
 
 /** Every command a page may call: its argument object and its result. */
 export interface ZuvoCommands {
@@ -90,8 +95,20 @@ export interface ZuvoCommands {
   'plugin:app|runtime_version': { args: {}; result: string };
   'plugin:app|bundle_type': { args: {}; result: 'app' | 'directory' };
   'plugin:app|supports_multiple_windows': { args: {}; result: boolean };
+  /**
+   * The same registration as plugin:event|listen for `app:<event>`; it reaches only functions given to
+   * zuvoDesktop.listen, so pages listen instead: zuvoDesktop.listen('app:theme-changed', …).
+   */
   'plugin:app|register_listener': { args: { event: AppEventName; handler: number }; result: null };
+  /** plugin:event|unlisten for `app:<event>`. */
   'plugin:app|remove_listener': { args: { event: AppEventName; handler: number }; result: null };
+
+  /** What zuvoDesktop.listen and its stop function call; answers the handler id. */
+  'plugin:event|listen': { args: { event: string; handler: number }; result: number };
+  'plugin:event|unlisten': { args: { event: string; eventId: number }; result: null };
+  /** What zuvoDesktop.emit calls (names beginning with "app:" are refused). */
+  'plugin:event|emit': { args: { event: string; payload?: unknown }; result: null };
+  'plugin:event|emit_to': { args: { event: string; target: EventTarget; payload?: unknown }; result: null };
 
   'plugin:window|hide': { args: { label?: string }; result: null };
   'plugin:window|is_visible': { args: { label?: string }; result: boolean };
@@ -182,7 +199,9 @@ export interface ZuvoCommands {
   'plugin:tray|set_tooltip': { args: Rid & { tooltip: string | null }; result: null };
   'plugin:tray|set_visible': { args: Rid & { visible: boolean }; result: null };
 
+  /** Only mailto:, tel:, http(s):// and zuvo:// addresses (docs/page-api.md, shell). */
   'plugin:shell|open': { args: { path: string }; result: null };
+  /** The last launch's zuvo:// addresses, or null until one came. */
   'plugin:deep-link|get_current': { args: {}; result: string[] | null };
 }
 
@@ -201,7 +220,7 @@ export interface ZuvoEvents {
   'updater-error': { code: string; message: string; stage: string };
   /** While install_update downloads: bytes so far and the announced total (null when unknown). */
   'updater-progress': { downloaded: number; total: number | null };
-  /** Registered with plugin:app|register_listener (or listened for under these names). */
+  /** App-level events: listen for them under these names. */
   'app:window-shown': string;
   'app:window-hidden': string;
   'app:theme-changed': 'light' | 'dark';
@@ -221,7 +240,7 @@ export interface ZuvoEvents {
 export interface ZuvoDesktop {
   invoke<C extends keyof ZuvoCommands>(command: C, ...args: {} extends ZuvoCommands[C]['args']
     ? [args?: ZuvoCommands[C]['args']] : [args: ZuvoCommands[C]['args']]): Promise<ZuvoCommands[C]['result']>;
-  /** Any other plug-in command by name (answered "Command … not found" when nothing has it yet). */
+  /** Any other plug-in command by name: one the permission table does not grant is answered "Command … not allowed by ACL". */
   invoke(command: `plugin:${string}`, args?: Record<string, unknown>): Promise<unknown>;
 
   /** Answers a function that stops listening. */

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <array>
+#include <optional>
+
 #include "runtime/plugin_table.hpp"
 #include "runtime/plugins/core/args.hpp"
 #include "runtime/plugins/core/core.hpp"
@@ -40,12 +44,31 @@ Result<Json> emit(App& app, const PluginCall& call) {
   return Json();
 }
 
+// Where emit_to sends: a window's label, or a target object {kind, label}. Each window has one
+// webview labelled as the window, so the label kinds all name the same pages. No value: every page.
+// `App` is not among the kinds: nothing native listens to pages' events.
+constexpr std::array<std::string_view, 4> kLabelKinds = {"AnyLabel", "Window", "Webview", "WebviewWindow"};
+
+Result<std::optional<std::string>> event_target(const Json& v) {
+  if (v.is_string()) return std::optional(v.get<std::string>());
+  if (!v.is_object()) return fail(decode::invalid_type(v, "a window label or an event target {kind, label}"));
+  auto kind = decode::field(v, "kind", decode::string);
+  if (!kind) return fail(kind.error());
+  if (*kind == "Any") return std::optional<std::string>();
+  if (std::ranges::find(kLabelKinds, *kind) == kLabelKinds.end())
+    return fail(decode::invalid_value(v["kind"], "one of Any, AnyLabel, Window, Webview, WebviewWindow"));
+  auto label = decode::field(v, "label", decode::string);
+  if (!label) return fail(label.error());
+  return std::optional(std::move(*label));
+}
+
 Result<Json> emit_to(App& app, const PluginCall& call) {
   auto event = emittable(call);
   if (!event) return fail(event.error());
-  auto target = call.get("target", decode::string);
+  auto target = call.get("target", event_target);
   if (!target) return fail(target.error());
-  if (auto st = app.emit_to(*target, *event, payload(call)); !st) return fail(st.error());
+  const Status sent = *target ? app.emit_to(**target, *event, payload(call)) : app.emit(*event, payload(call));
+  if (!sent) return fail(sent.error());
   return Json();
 }
 
