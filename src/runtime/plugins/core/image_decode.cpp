@@ -66,7 +66,7 @@ Result<DecodedImage> decode_for_page(ImageSource source, const std::shared_ptr<P
     if (auto* path = std::get_if<ImagePath>(&source)) return decode_file(path->path, budget, limits);
     return decode_bytes(std::move(std::get<std::vector<std::uint8_t>>(source)), budget, limits);
   } catch (const std::bad_alloc&) {
-    return fail(std::string("not enough memory to decode the image"));
+    return fail(std::string(kNoMemoryToDecode));
   }
 }
 

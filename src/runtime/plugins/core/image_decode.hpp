@@ -21,6 +21,7 @@ using runtime::ImageLimits;
 // Larger files cannot hold an image within the limits that is worth reading.
 inline constexpr std::uintmax_t kMaxImageFileBytes = 256ull * 1024 * 1024;
 inline constexpr std::string_view kCannotReadImage = "cannot read image file {}: {}";
+inline constexpr std::string_view kNoMemoryToDecode = "not enough memory to decode the image";
 
 struct ImagePath {
   std::string path;
