@@ -72,13 +72,14 @@ std::string use_chain(int length) {
   return svg + "</defs><use xlink:href=\"#u" + std::to_string(length - 1) + "\"/></svg>";
 }
 
+// Each blur reads the one before; one intermediate picture, so only processor time grows.
 std::string blur_chain(int length) {
   std::string filter = R"(<filter id="f" x="0" y="0" width="1" height="1">)";
   for (int i = 0; i < length; ++i)
-    filter += "<feGaussianBlur in=\"" + (i == 0 ? std::string("SourceGraphic") : "b" + std::to_string(i - 1)) +
-              "\" stdDeviation=\"30\" result=\"b" + std::to_string(i) + "\"/>";
-  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="1500" height="1500">)" + filter +
-         R"svg(</filter><rect width="1500" height="1500" fill="red" filter="url(#f)"/></svg>)svg";
+    filter += std::string(R"(<feGaussianBlur in=")") + (i == 0 ? "SourceGraphic" : "b") +
+              R"(" stdDeviation="30" result="b"/>)";
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1000">)" + filter +
+         R"svg(</filter><rect width="1000" height="1000" fill="red" filter="url(#f)"/></svg>)svg";
 }
 
 std::string image_of(const std::string& url) {
@@ -98,7 +99,7 @@ TEST(RenderWorker, GivesTheSameBytesAsTheRenderStepItself) {
 // Each of these took the whole process down, or held it for seconds and gigabytes, when the
 // render ran inside it.
 TEST(RenderWorker, HostileDocumentsEndTheWorkerNotTheApp) {
-  const std::string too_slow = "Failed to parse SVG: the drawing takes more than 3 s to render";
+  const std::string too_slow = "Failed to parse SVG: the drawing takes more than 5 s to render";
   const std::string stopped = "Failed to allocate pixmap for SVG render";
   struct Case {
     std::string_view name;
@@ -112,7 +113,7 @@ TEST(RenderWorker, HostileDocumentsEndTheWorkerNotTheApp) {
   }() + "</svg>";
   const Case cases[] = {
       {"a chain of <use> overflows the renderer's stack", use_chain(5000), {stopped}},
-      {"a chain of blurs on a large canvas", blur_chain(200), {too_slow}},
+      {"3000 chained blurs", blur_chain(3000), {too_slow}},
       // The worker's memory bound makes the picture's decoding fail, and librsvg leaves it out.
       {"a 30 KB PNG of 16384 x 16384 pixels", image_of(data_url("image/png", blank_png(16384, 16384))),
        {"", stopped, "Failed to parse SVG: rendering error: NoMemory"}},

@@ -8,12 +8,13 @@
 
 namespace zuvo::clipboard::worker_limits {
 
-// Processor time of one render. Real logos take 2-30 ms (a design-tool export with 61 blurred
-// filters about 60 ms); the slowest documents the pre-scan lets through took 10-30 s.
-inline constexpr std::chrono::seconds kCpuTime{3};
+// Processor time of one render. Real logos take 2-30 ms, but the heaviest of the benchmark corpus
+// (a design-tool export with 61 blurred filters) took 1.5-3.0 s on a busy 2-core machine, as long
+// as rsvg-convert takes for it; the slowest documents the pre-scan lets through took 10-30 s.
+inline constexpr std::chrono::seconds kCpuTime{5};
 // Wall-clock time the app waits for one answer: the processor bound plus room for a machine that
 // is busy with other work. A worker that is past it is killed.
-inline constexpr std::chrono::seconds kWallTime{5};
+inline constexpr std::chrono::seconds kWallTime{8};
 // Heap and other private memory of the worker (RLIMIT_DATA). Idle it holds about 10 MiB; the
 // heaviest logo of the benchmark corpus peaks near 50 MiB; a 4096 x 4096 canvas is 64 MiB.
 inline constexpr std::size_t kWorkerMemoryBytes = 256u << 20;
