@@ -461,6 +461,7 @@ case_clipboard() {
   clipboard_go after
   r=$(clipboard_step after) || return 0
   check "the next copy works" "$r" '.outcome == {ok: true, value: null}'
+  if grep -q "gtk_target_table_free" "$DS_TMP/app.log"; then bad "copies free their target tables without a GTK critical"; else ok "copies free their target tables without a GTK critical"; fi
 }
 
 case_cookie() {

@@ -45,8 +45,11 @@ Status GtkBackend::set_clipboard(ClipboardOffer offer) {
       gtk_target_list_add(targets.get(), gdk_atom_intern(offer[i].mime_type.c_str(), FALSE), 0, i);
   }
   gint count = 0;
-  std::unique_ptr<GtkTargetEntry[], TargetTableFree> table(gtk_target_table_new_from_list(targets.get(), &count),
-                                                           TargetTableFree{count});
+  // The length is known only once GTK has made the table, so the owner is made after it: as two
+  // arguments of one call, the deleter could be built first and free the table as empty (a GTK
+  // critical and a leak on every copy).
+  GtkTargetEntry* const made = gtk_target_table_new_from_list(targets.get(), &count);
+  std::unique_ptr<GtkTargetEntry[], TargetTableFree> table(made, TargetTableFree{count});
   if (!set_clipboard_owning(clipboard, table.get(), guint(count), serve, std::move(offer)))
     return fail("the desktop did not let the application take the clipboard");
   // Every type may be kept by a clipboard manager: GtkApplication hands storable content over when
