@@ -99,7 +99,7 @@ TEST(RenderWorker, GivesTheSameBytesAsTheRenderStepItself) {
 // Each of these took the whole process down, or held it for seconds and gigabytes, when the
 // render ran inside it.
 TEST(RenderWorker, HostileDocumentsEndTheWorkerNotTheApp) {
-  const std::string too_slow = "Failed to parse SVG: the drawing takes more than 5 s to render";
+  const std::string too_slow = "Failed to parse SVG: the drawing takes more than 3 s to render";
   const std::string stopped = "Failed to allocate pixmap for SVG render";
   struct Case {
     std::string_view name;

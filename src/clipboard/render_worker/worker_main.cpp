@@ -3,9 +3,6 @@
 // anything, so a document that exhausts memory, stack or time ends this process, never the app.
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +12,7 @@
 
 #include "clipboard/render/limits.hpp"
 #include "clipboard/render/render.hpp"
+#include "clipboard/render_worker/bounds.hpp"
 #include "clipboard/render_worker/limits.hpp"
 #include "clipboard/render_worker/protocol.hpp"
 
@@ -27,24 +25,6 @@ namespace wp = zuvo::clipboard::worker_protocol;
 constexpr int kIdleOrClosed = 0;
 constexpr int kProtocolError = 2;
 constexpr int kWriteError = 3;
-
-void limit(int resource, rlim_t value) {
-  rlimit bound{value, value};
-  if (::getrlimit(resource, &bound) == 0 && bound.rlim_max != RLIM_INFINITY && bound.rlim_max < value) return;
-  bound.rlim_cur = value;
-  bound.rlim_max = value;
-  (void)::setrlimit(resource, &bound);
-}
-
-void hold_to_bounds() {
-#if defined(RLIMIT_DATA)
-  // Counts the heap and every private writable mapping (Linux 4.7 and later), but not the font
-  // files that fontconfig and FreeType map read-only.
-  limit(RLIMIT_DATA, wl::kWorkerMemoryBytes);
-#endif
-  // A hostile document that crashes the worker must not leave a core file behind each time.
-  limit(RLIMIT_CORE, 0);
-}
 
 // Nothing the libraries print belongs on the app's console, and descriptors the app left open by
 // mistake are nothing of ours.
@@ -59,28 +39,22 @@ void detach_from_app() {
 #endif
 }
 
-// Processor time for one render: SIGPROF, whose default action ends the process, once the
-// render has used the bound (user and system time of every thread).
-void arm_cpu_bound() {
-  itimerval timer{};
-  timer.it_value.tv_sec = static_cast<time_t>(wl::kCpuTime.count());
-  (void)::setitimer(ITIMER_PROF, &timer, nullptr);
-}
-
-void disarm_cpu_bound() {
-  const itimerval off{};
-  (void)::setitimer(ITIMER_PROF, &off, nullptr);
-}
-
-bool wait_for_request() {
+// True when a request (or the end of input) is there within `wait`.
+bool input_within(std::chrono::milliseconds wait) {
   pollfd polled{STDIN_FILENO, POLLIN, 0};
-  const auto idle_ms = static_cast<int>(std::chrono::milliseconds(wl::kWorkerIdleExit).count());
   for (;;) {
-    const int ready = ::poll(&polled, 1, idle_ms);
+    const int ready = ::poll(&polled, 1, static_cast<int>(wait.count()));
     if (ready > 0) return true;
-    if (ready == 0) return false;
-    if (errno != EINTR) return false;
+    if (ready == 0 || errno != EINTR) return false;
   }
+}
+
+// Copies often come in bursts; memory kept for the next render goes back to the system once the
+// worker has sat idle for a moment.
+bool wait_for_request() {
+  if (input_within(wl::kWorkerReleaseMemory)) return true;
+  zuvo::clipboard::release_kept_memory();
+  return input_within(wl::kWorkerIdleExit - wl::kWorkerReleaseMemory);
 }
 
 bool read_exact(char* out, std::size_t size) {
@@ -131,7 +105,8 @@ bool answer(const zuvo::Result<zuvo::clipboard::RenderedLogo>& rendered) {
 
 int main() {
   detach_from_app();
-  hold_to_bounds();
+  zuvo::clipboard::hold_process_to_render_bounds();
+  zuvo::clipboard::keep_freed_memory_for_reuse();
   for (;;) {
     if (!wait_for_request()) return kIdleOrClosed;
     std::string header(wp::kLengthBytes, '\0');
@@ -140,9 +115,9 @@ int main() {
     if (length > zuvo::clipboard::limits::kMaxInputBytes) return kProtocolError;
     std::string svg(static_cast<std::size_t>(length), '\0');
     if (!read_exact(svg.data(), svg.size())) return kProtocolError;
-    arm_cpu_bound();
+    zuvo::clipboard::arm_render_cpu_bound();
     const auto rendered = zuvo::clipboard::render_svg_to_png_and_pdf(svg);
-    disarm_cpu_bound();
+    zuvo::clipboard::disarm_render_cpu_bound();
     if (!answer(rendered)) return kWriteError;
   }
 }
