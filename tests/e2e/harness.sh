@@ -169,14 +169,20 @@ start_shell() {
   start_session --redirect /login=/e2e/shell
   start_app
   wait_for "shell page" '.kind == "shell-ready"' 60 >/dev/null || return 1
-  local main="" i
+  find_main_window
+}
+
+# Waits up to 5 s for the main window to be on screen; sets main_window.
+find_main_window() {
+  local i
+  main_window=""
   for i in $(seq 50); do
-    main=$(visible_window Zuvo)
-    [ -n "$main" ] && break
+    main_window=$(visible_window Zuvo)
+    [ -n "$main_window" ] && return 0
     sleep 0.1
   done
-  [ -n "$main" ] || { bad "the main window is on screen"; return 1; }
-  main_window=$main
+  bad "the main window is on screen"
+  return 1
 }
 
 # ---- cases ----
@@ -221,16 +227,11 @@ case_foreign_origin() {
 case_foreign_long_link() {
   start_session --redirect /login=/e2e/long-link
   start_app
-  local r main="" i X Y WIDTH HEIGHT
+  local r X Y WIDTH HEIGHT
   r=$(wait_for "the foreign page with the link" '.kind == "long-link-ready"' 60) || return 0
   check "the link holds the whole address (and the path's slash)" "$r" '.length == 300010'
-  for i in $(seq 50); do
-    main=$(visible_window Zuvo)
-    [ -n "$main" ] && break
-    sleep 0.1
-  done
-  [ -n "$main" ] || { bad "the main window is on screen"; return 0; }
-  eval "$(xdotool getwindowgeometry --shell "$main")"
+  find_main_window || return 0
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
   r=$(wait_for "the page calls the app after the click" '.kind == "after-click"' 20) || return 0
   check "the app answers after the click" "$r" '.version == {ok: false, error: "Command plugin:app|version not allowed by ACL"}'

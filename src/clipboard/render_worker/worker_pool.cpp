@@ -136,17 +136,11 @@ Result<std::unique_ptr<RenderWorkerPool::Worker>> RenderWorkerPool::take() {
 }
 
 void RenderWorkerPool::give_back(std::unique_ptr<Worker> worker) {
-  std::unique_ptr<Worker> surplus;
   {
     std::lock_guard lock(mutex_);
     --busy_;
-    if (worker) {
-      if (idle_.size() < max_workers_) {
-        idle_.push_back(Idle{std::move(worker), Clock::now()});
-      } else {
-        surplus = std::move(worker);
-      }
-    }
+    // Busy and idle workers together never outnumber max_workers_, so there is always room.
+    if (worker) idle_.push_back(Idle{std::move(worker), Clock::now()});
   }
   freed_.notify_one();
 }
