@@ -2,7 +2,7 @@
 
 #include "clipboard/render_worker/worker_pool.hpp"
 #include "codec/base64.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::clipboard {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "runtime/async_app.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::clipboard {
 

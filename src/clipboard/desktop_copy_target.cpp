@@ -1,5 +1,5 @@
 #include "clipboard/copy_target.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::clipboard {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "codec/base64.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::codec {
 

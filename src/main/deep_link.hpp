@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/json.hpp"
+#include "base/json.hpp"
 
 namespace zuvo::app {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "runtime/async_app.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 #include "updater/updater.hpp"
 
 namespace zuvo::app {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/json.hpp"
-#include "runtime/result.hpp"
+#include "base/json.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::menu {
 

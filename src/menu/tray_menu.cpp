@@ -6,7 +6,7 @@
 #include "menu/brand_entries.hpp"
 #include "menu/ids.hpp"
 #include "menu/menus.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::menu {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "process/unique_fd.hpp"
-#include "runtime/result.hpp"
+#include "base/owner.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::process {
 

@@ -1,5 +1,5 @@
 #include "runtime/acl.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include "runtime/backend.hpp"
 #include "runtime/context.hpp"
-#include "runtime/json.hpp"
+#include "base/json.hpp"
 #include "runtime/menu.hpp"
 #include "runtime/plugin.hpp"
 #include "runtime/tray.hpp"

@@ -13,9 +13,9 @@
 
 #include "runtime/app.hpp"
 #include "runtime/context.hpp"
-#include "runtime/json.hpp"
+#include "base/json.hpp"
 #include "runtime/plugin.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime {
 

@@ -9,9 +9,9 @@
 
 #include "runtime/clipboard.hpp"
 #include "runtime/display.hpp"
-#include "runtime/json.hpp"
+#include "base/json.hpp"
 #include "runtime/menu.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 #include "runtime/tray.hpp"
 #include "runtime/window.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime {
 namespace {

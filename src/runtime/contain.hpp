@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "runtime/json.hpp"
-#include "runtime/result.hpp"
+#include "base/json.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime {
 

@@ -7,7 +7,7 @@
 #include "runtime/acl.hpp"
 #include "runtime/config.hpp"
 #include "runtime/image.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime {
 

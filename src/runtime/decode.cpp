@@ -1,6 +1,6 @@
 #include "runtime/decode.hpp"
 
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime::decode {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/json.hpp"
-#include "runtime/result.hpp"
+#include "base/json.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime::decode {
 

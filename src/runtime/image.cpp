@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime {
 namespace {

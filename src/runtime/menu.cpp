@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime {
 std::string_view predefined_name(Predefined p) {

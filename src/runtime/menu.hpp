@@ -19,7 +19,7 @@
 
 #include "runtime/image.hpp"
 #include "runtime/resources.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime {
 

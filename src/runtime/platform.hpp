@@ -3,7 +3,7 @@
 // needs to know which system it is.
 #include <filesystem>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime {
 

@@ -4,7 +4,7 @@
 #include "runtime/core_plugins.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/platform.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime {
 

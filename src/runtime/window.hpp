@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "runtime/display.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 #include "updater/check/download.hpp"
 #include "updater/check/http.hpp"
 #include "updater/package/install.hpp"

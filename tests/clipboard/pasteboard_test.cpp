@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "process/unique_fd.hpp"
+#include "base/owner.hpp"
 #include "clipboard/pasteboard/utf8_lossy.hpp"
 
 namespace zuvo::clipboard {
@@ -417,7 +417,7 @@ class Redirected {
  public:
   Redirected(int stream, const fs::path& file) : stream_(stream), saved_(::dup(stream)) {
     std::fflush(nullptr);
-    process::UniqueFd target(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    UniqueFd target(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     ::dup2(target.get(), stream_);
   }
   Redirected(const Redirected&) = delete;
@@ -429,7 +429,7 @@ class Redirected {
 
  private:
   int stream_;
-  process::UniqueFd saved_;
+  UniqueFd saved_;
 };
 
 TEST_F(Pasteboard, PbcopyWritesToTheApplicationsOwnStreams) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "runtime/atomic_file.hpp"
 #include "runtime/plugins/launch_agent.hpp"
 #include "runtime/plugins/launch_at_login.hpp"
 #include "runtime/plugins/xdg_autostart.hpp"
@@ -169,26 +168,6 @@ TEST_F(LaunchAtLoginManagerTest, TheRunningProgramsPathIsAbsoluteAndExists) {
   EXPECT_TRUE(fs::path(*path).is_absolute());
   EXPECT_TRUE(fs::exists(*path));
   EXPECT_EQ(runtime::native_login_mechanism(), LoginMechanism::XdgAutostart);
-}
-
-TEST(AtomicFile, ReplacesWholeOrFailsWithTheSystemsText) {
-  TempHome dir;
-  const fs::path file = dir.path() / "f.txt";
-  ASSERT_TRUE(runtime::write_file_atomically(file, "first"));
-  ASSERT_TRUE(runtime::write_file_atomically(file, "second"));
-  EXPECT_EQ(read_file(file), "second");
-  auto missing = runtime::write_file_atomically(dir.path() / "no" / "f.txt", "x");
-  ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(), std::system_category().message(ENOENT));
-  // Renaming over a folder fails; the folder and the old contents stay, no temporary file remains.
-  fs::create_directory(dir.path() / "taken");
-  std::ofstream(dir.path() / "taken" / "inside") << "keep";
-  EXPECT_FALSE(runtime::write_file_atomically(dir.path() / "taken", "x"));
-  EXPECT_EQ(read_file(dir.path() / "taken" / "inside"), "keep");
-  std::vector<fs::path> names;
-  for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
-  std::ranges::sort(names);
-  EXPECT_EQ(names, (std::vector<fs::path>{"f.txt", "taken"}));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "clipboard/render_worker/limits.hpp"
 #include "clipboard/render_worker/worker_pool.hpp"
 #include "command.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvoctl {
 namespace {

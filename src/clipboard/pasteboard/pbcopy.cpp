@@ -5,7 +5,7 @@
 #include "process/child_process.hpp"
 #include "process/os_error.hpp"
 #include "clipboard/pasteboard/pasteboard.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::clipboard {
 

@@ -4,7 +4,7 @@
 #include "clipboard/pasteboard/pasteboard.hpp"
 #include "clipboard/pasteboard/temp_file.hpp"
 #include "clipboard/pasteboard/utf8_lossy.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::clipboard {
 

@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "process/os_error.hpp"
-#include "process/unique_fd.hpp"
-#include "runtime/text.hpp"
+#include "base/owner.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::clipboard {
 
@@ -38,7 +38,7 @@ std::string new_call_stem() {
 }
 
 Result<TempFile> TempFile::write_new(std::filesystem::path path, std::string_view data) {
-  process::UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (!fd) return fail(process::os_error_text(errno));
   TempFile file(std::move(path));
   while (!data.empty()) {

@@ -2,7 +2,7 @@
 // The font database that librsvg's text layout sees. Building it costs milliseconds, so one
 // fontconfig configuration is shared and rebuilt only when a font or fontconfig directory or
 // file has changed since; fonts installed while the app runs are still found by the next render.
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::clipboard {
 

@@ -4,7 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <glib-object.h>
 
-#include "runtime/c_owner.hpp"
+#include "base/owner.hpp"
 
 namespace zuvo::clipboard {
 

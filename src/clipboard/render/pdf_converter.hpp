@@ -4,7 +4,7 @@
 #include <string>
 
 #include "clipboard/render/svg_document.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::clipboard {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::clipboard {
 

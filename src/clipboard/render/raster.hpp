@@ -3,7 +3,7 @@
 // the canvas's top-left, on a transparent background.
 #include "clipboard/render/owners.hpp"
 #include "clipboard/render/svg_document.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::clipboard {
 

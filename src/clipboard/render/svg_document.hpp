@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "clipboard/render/owners.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::clipboard {
 

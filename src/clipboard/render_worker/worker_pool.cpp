@@ -16,7 +16,7 @@
 #include "process/os_error.hpp"
 #include "process/pipe_write.hpp"
 #include "runtime/platform.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::clipboard {
 

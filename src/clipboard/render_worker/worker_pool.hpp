@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "clipboard/render/render.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::process {
 class ChildProcess;

@@ -10,8 +10,8 @@
 
 #include "runtime/backend.hpp"
 #include "runtime/bridge/protocol.hpp"
-#include "runtime/json.hpp"
-#include "runtime/result.hpp"
+#include "base/json.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime::bridge {
 

@@ -13,7 +13,7 @@
 #include "runtime/bridge/engine.hpp"
 #include "runtime/bridge/reload_backoff.hpp"
 #include "runtime/invoke.hpp"
-#include "runtime/json.hpp"
+#include "base/json.hpp"
 
 namespace zuvo::runtime {
 class Runtime;

@@ -1,6 +1,6 @@
 #include "runtime/bridge/protocol.hpp"
 
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime::bridge {
 namespace {

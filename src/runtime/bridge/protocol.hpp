@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/json.hpp"
-#include "runtime/result.hpp"
+#include "base/json.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime::bridge {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/gtk/desktop_entry.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime::gtk {
 

@@ -1,6 +1,6 @@
 #include "runtime/plugins/launch_agent.hpp"
 
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime::launch_agent {
 namespace {

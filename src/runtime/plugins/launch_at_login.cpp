@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "runtime/app.hpp"
-#include "runtime/atomic_file.hpp"
+#include "base/atomic_file.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/plugins/launch_agent.hpp"
 #include "runtime/plugins/xdg_autostart.hpp"

@@ -2,7 +2,7 @@
 
 #include "runtime/decode.hpp"
 #include "runtime/runtime.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime {
 

@@ -1,6 +1,6 @@
 #include "runtime/plugins/xdg_autostart.hpp"
 
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 #include "url/utf8.hpp"
 
 namespace zuvo::runtime::xdg_autostart {

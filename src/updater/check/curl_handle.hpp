@@ -2,7 +2,7 @@
 // Owning types for libcurl handles, and the library's one-time process set-up.
 #include <curl/curl.h>
 
-#include "runtime/c_owner.hpp"
+#include "base/owner.hpp"
 
 namespace zuvo::updater {
 

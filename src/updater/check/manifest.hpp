@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 #include "updater/check/semver.hpp"
 
 namespace zuvo::updater {

@@ -5,7 +5,7 @@
 // and no Debian library answers with the short reasons the manifest's failure text quotes.
 #include <string_view>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::updater {
 

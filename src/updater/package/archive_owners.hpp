@@ -3,7 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include "runtime/c_owner.hpp"
+#include "base/owner.hpp"
 
 namespace zuvo::updater {
 

@@ -3,7 +3,7 @@
 
 #include "process/child_process.hpp"
 #include "runtime/platform.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 #include "updater/package/install.hpp"
 
 namespace zuvo::updater {

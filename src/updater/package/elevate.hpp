@@ -2,7 +2,7 @@
 // Running one shell command with administrator rights, the system asking the user for them.
 #include <string>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::updater {
 

@@ -9,7 +9,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 #include "updater/package/archive_owners.hpp"
 
 namespace zuvo::updater {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::updater {
 

@@ -10,7 +10,7 @@
 
 #include "process/child_process.hpp"
 #include "runtime/platform.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 #include "updater/package/elevate.hpp"
 #include "updater/package/extract.hpp"
 #include "updater/package/temp_dir.hpp"

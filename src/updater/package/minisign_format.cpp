@@ -6,7 +6,7 @@
 #include <unicode/ustring.h>
 
 #include "codec/base64.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::updater::minisign {
 namespace {

@@ -11,7 +11,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include "runtime/text.hpp"
+#include "base/owner.hpp"
+#include "base/text.hpp"
 #include "updater/package/archive_owners.hpp"
 
 namespace zuvo::updater {
@@ -21,13 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kLinkOutsideFormat = "Refusing to pack {}: the link leads outside the bundle";
 constexpr std::string_view kUnknownArchiveError = "The update package could not be written";
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 std::string error_of(archive* a) {
   const char* text = archive_error_string(a);
@@ -43,11 +37,11 @@ bool link_stays_inside(const fs::path& link, const fs::path& root) {
 }
 
 Status write_contents(archive* writer, const fs::path& file) {
-  Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (in.fd < 0) return fail(std::generic_category().message(errno));
+  const UniqueFd in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in) return fail(std::generic_category().message(errno));
   std::vector<char> buffer(1 << 20);
   for (;;) {
-    const auto got = ::read(in.fd, buffer.data(), buffer.size());
+    const auto got = ::read(in.get(), buffer.data(), buffer.size());
     if (got < 0) {
       if (errno == EINTR) continue;
       return fail(std::generic_category().message(errno));

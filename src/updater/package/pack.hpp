@@ -3,7 +3,7 @@
 // top-level folder named like the bundle folder, executable bits and relative links kept.
 #include <filesystem>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::updater {
 

@@ -8,7 +8,7 @@
 
 #include <plist/plist.h>
 
-#include "runtime/c_owner.hpp"
+#include "base/owner.hpp"
 
 namespace zuvo::updater {
 namespace {

@@ -3,7 +3,7 @@
 // Contents/Info.plist names as CFBundleExecutable; anywhere else, the same path again.
 #include <filesystem>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::updater {
 

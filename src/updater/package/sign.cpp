@@ -7,7 +7,7 @@
 #include <sodium.h>
 
 #include "codec/base64.hpp"
-#include "runtime/c_owner.hpp"
+#include "base/owner.hpp"
 #include "updater/package/minisign_format.hpp"
 
 namespace zuvo::updater {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::updater {
 

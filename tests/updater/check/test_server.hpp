@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "process/unique_fd.hpp"
+#include "base/owner.hpp"
 
 namespace httplib {
 class SSLServer;
@@ -91,7 +91,7 @@ class SilentServer {
   int port() const { return port_; }
 
  private:
-  process::UniqueFd fd_;
+  UniqueFd fd_;
   int port_ = 0;
 };
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "runtime/json.hpp"
-#include "runtime/result.hpp"
+#include "base/json.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime::core {
 

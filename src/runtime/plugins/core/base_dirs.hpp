@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "runtime/platform.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime::core {
 

@@ -7,7 +7,7 @@
 #include "runtime/plugins/core/page_objects.hpp"
 #include "runtime/resources.hpp"
 #include "runtime/runtime.hpp"
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime::core {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <new>
 
-#include "runtime/text.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime::core {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "runtime/image.hpp"
 #include "runtime/resources.hpp"
-#include "runtime/result.hpp"
+#include "base/result.hpp"
 
 namespace zuvo::runtime::core {
 

@@ -1,11 +1,27 @@
 #pragma once
-// Sole owner of one file descriptor: it is closed exactly once, when the owner lets go of it.
+// The owners of what C libraries and the system hand out: a handle with the function that releases
+// it, and a file descriptor. Each is released exactly once, by its owner; nothing is freed by hand.
 #include <unistd.h>
 
+#include <memory>
 #include <utility>
 
-namespace zuvo::process {
+namespace zuvo {
 
+template <auto Release>
+struct ReleaseWith {
+  template <class T>
+  void operator()(T* handle) const {
+    Release(handle);
+  }
+};
+
+// COwner<cairo_t, cairo_destroy>: a cairo context destroyed with its owner. Each library's owners
+// are a line each instead of a deleter type each.
+template <class T, auto Release>
+using COwner = std::unique_ptr<T, ReleaseWith<Release>>;
+
+// Sole owner of one file descriptor.
 class UniqueFd {
  public:
   UniqueFd() = default;
@@ -30,9 +46,11 @@ class UniqueFd {
   void reset() noexcept {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   }
+  // Closes now and answers close's own outcome, for writers that must know their data reached the file.
+  int close() noexcept { return fd_ >= 0 ? ::close(std::exchange(fd_, -1)) : 0; }
 
  private:
   int fd_ = -1;
 };
 
-}  // namespace zuvo::process
+}  // namespace zuvo
