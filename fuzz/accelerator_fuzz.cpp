@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "check.hpp"
-#include "runtime/bridge/accelerator.hpp"
+#include "runtime/menu/accelerator.hpp"
 
 namespace {
 

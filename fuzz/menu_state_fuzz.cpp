@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "check.hpp"
-#include "menu/app_menu_state.hpp"
+#include "app_menus/app_menu_state.hpp"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "main/launch_at_login_switch.hpp"
 #include "main/menu_update_check.hpp"
 #include "main/window_actions.hpp"
-#include "menu/ids.hpp"
+#include "app_menus/ids.hpp"
 
 namespace zuvo::app {
 namespace {
 
-namespace ids = menu::ids;
+namespace ids = app_menus::ids;
 
 enum class Action {
   Navigate,         // emit `navigate` with the path, then show and focus the main window

@@ -6,7 +6,7 @@
 
 #include "main/commands.hpp"
 #include "main/handlers.hpp"
-#include "menu/menus.hpp"
+#include "app_menus/menus.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/plugins/deep_link.hpp"
 #include "runtime/plugins/launch_at_login.hpp"
@@ -49,11 +49,11 @@ Status setup(App& app) {
   // the user relies on, so it does not stop start-up.
   (void)app.set_activation_policy(runtime::ActivationPolicy::Regular);
 
-  auto menu_bar = menu::build_app_menu(app);
+  auto menu_bar = app_menus::build_app_menu(app);
   if (!menu_bar) return fail(menu_bar.error());
   if (auto st = app.set_menu(*menu_bar); !st) return st;
 
-  auto tray_menu = menu::build_tray_menu(app);
+  auto tray_menu = app_menus::build_tray_menu(app);
   if (!tray_menu) return fail(tray_menu.error());
 
   auto icon = runtime::decode_png(embedded::kTrayIconPng);

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up: the plug-ins, the hooks, the built-in context and the setup step.
-#include "menu/tray_menu.hpp"
+#include "app_menus/tray_menu.hpp"
 #include "runtime/backend.hpp"
 #include "runtime/context.hpp"
 #include "runtime/runtime.hpp"
@@ -10,7 +10,7 @@ namespace zuvo::app {
 using runtime::App;
 
 inline constexpr std::string_view kTrayDecodeFailed = "Failed to decode tray icon";
-inline constexpr std::string_view kTrayId = menu::kTrayId;
+inline constexpr std::string_view kTrayId = app_menus::kTrayId;
 
 // The configuration, permission table and default icon compiled into this binary.
 runtime::ContextSources embedded_context();

@@ -9,7 +9,7 @@
 #include "runtime/backend.hpp"
 #include "runtime/context.hpp"
 #include "base/json.hpp"
-#include "runtime/menu.hpp"
+#include "runtime/menu/model.hpp"
 #include "runtime/plugin.hpp"
 #include "runtime/tray.hpp"
 #include "runtime/window.hpp"

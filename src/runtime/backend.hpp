@@ -10,7 +10,7 @@
 #include "runtime/clipboard.hpp"
 #include "runtime/display.hpp"
 #include "base/json.hpp"
-#include "runtime/menu.hpp"
+#include "runtime/menu/model.hpp"
 #include "base/result.hpp"
 #include "runtime/tray.hpp"
 #include "runtime/window.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/image.hpp"
-#include "runtime/menu.hpp"
+#include "runtime/menu/model.hpp"
 #include "runtime/window.hpp"
 
 namespace zuvo::runtime {

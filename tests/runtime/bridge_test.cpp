@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "runtime/bridge/accelerator.hpp"
+#include "runtime/menu/accelerator.hpp"
 #include "runtime/bridge/call_origin.hpp"
 #include "runtime/bridge/page_bridge.hpp"
 #include "runtime/bridge/page_origin.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/menu.hpp"
+#include "runtime/menu/model.hpp"
 
 namespace zuvo::testing {
 

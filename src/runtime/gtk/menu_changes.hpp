@@ -4,7 +4,7 @@
 // change to one menu leaves every other as it is (an open tray menu stays open).
 #include <unordered_set>
 
-#include "runtime/menu.hpp"
+#include "runtime/menu/model.hpp"
 
 namespace zuvo::runtime::gtk {
 

@@ -1,6 +1,6 @@
 #include "runtime/gtk/menu_view.gtk.hpp"
 
-#include "runtime/bridge/accelerator.hpp"
+#include "runtime/menu/accelerator.hpp"
 #include "runtime/contain.hpp"
 #include "runtime/gtk/mnemonics.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"

@@ -11,7 +11,7 @@
 
 #include "runtime/gtk/menu_changes.hpp"
 #include "runtime/gtk/owned.gtk.hpp"
-#include "runtime/menu.hpp"
+#include "runtime/menu/model.hpp"
 
 namespace zuvo::runtime::gtk {
 

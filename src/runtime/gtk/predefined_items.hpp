@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/menu.hpp"
+#include "runtime/menu/model.hpp"
 
 namespace zuvo::runtime::gtk {
 

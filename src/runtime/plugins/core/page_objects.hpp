@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/image.hpp"
-#include "runtime/menu.hpp"
+#include "runtime/menu/model.hpp"
 #include "runtime/plugin_table.hpp"
 #include "runtime/resources.hpp"
 

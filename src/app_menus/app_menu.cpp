@@ -2,10 +2,10 @@
 #include <array>
 #include <span>
 
-#include "menu/ids.hpp"
-#include "menu/menus.hpp"
+#include "app_menus/ids.hpp"
+#include "app_menus/menus.hpp"
 
-namespace zuvo::menu {
+namespace zuvo::app_menus {
 namespace {
 
 using runtime::MenuItem;
@@ -141,4 +141,4 @@ Result<Menu> build_app_menu(App& app) {
   return menus.menu(std::move(top));
 }
 
-}  // namespace zuvo::menu
+}  // namespace zuvo::app_menus

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "menu/menus.hpp"
+#include "app_menus/menus.hpp"
 #include "support/app_fixture.hpp"
 #include "support/menu_dump.hpp"
 
@@ -73,7 +73,7 @@ TEST_F(AppMenuTest, EllipsisLabelsUseTheSingleCharacter) {
 }
 
 TEST_F(AppMenuTest, EachSubmenuIsCreatedAfterItsChildrenAndTheMenuLast) {
-  auto built = menu::build_app_menu(app());
+  auto built = app_menus::build_app_menu(app());
   ASSERT_TRUE(built) << built.error();
   auto creates = ops(backend.log, "menu.create:");
   auto at = [&](std::string_view op) { return std::ranges::find(creates, op) - creates.begin(); };
@@ -92,7 +92,7 @@ TEST_F(AppMenuTest, TheFirstFailureAbortsAndReleasesEverythingMade) {
     const auto before = backend.live_menu_entries();
     backend.fail(op, "out of menu handles");
     {
-      auto built = menu::build_app_menu(app());
+      auto built = app_menus::build_app_menu(app());
       ASSERT_FALSE(built) << op;
       EXPECT_EQ(built.error(), "out of menu handles");
     }

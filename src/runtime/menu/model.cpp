@@ -1,4 +1,4 @@
-#include "runtime/menu.hpp"
+#include "runtime/menu/model.hpp"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,8 +1,8 @@
-#include "menu/app_menu_state.hpp"
+#include "app_menus/app_menu_state.hpp"
 
 #include "runtime/decode.hpp"
 
-namespace zuvo::menu {
+namespace zuvo::app_menus {
 
 namespace decode = runtime::decode;
 
@@ -31,4 +31,4 @@ Result<AppMenuState> decode_app_menu_state(const Json& value) {
   return AppMenuState{*is_admin, std::move(*active_id), std::move(*active_name), std::move(*brands), *launch};
 }
 
-}  // namespace zuvo::menu
+}  // namespace zuvo::app_menus

@@ -3,7 +3,7 @@
 // two dispatchers both name entries through these, so they cannot drift apart.
 #include <string_view>
 
-namespace zuvo::menu::ids {
+namespace zuvo::app_menus::ids {
 
 // Menu bar.
 inline constexpr std::string_view kCheckUpdates = "check_updates";
@@ -40,4 +40,4 @@ inline constexpr std::string_view kTraySignOut = "tray_sign_out";
 inline constexpr std::string_view kTrayQuit = "tray_quit";
 inline constexpr std::string_view kTrayBrandPrefix = "tray_brand_";
 
-}  // namespace zuvo::menu::ids
+}  // namespace zuvo::app_menus::ids

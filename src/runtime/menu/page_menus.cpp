@@ -3,7 +3,7 @@
 // the page gave when it made the entry (Runtime::menu_activated).
 #include <array>
 
-#include "runtime/bridge/accelerator.hpp"
+#include "runtime/menu/accelerator.hpp"
 #include "runtime/plugin_table.hpp"
 #include "runtime/plugins/core/args.hpp"
 #include "runtime/plugins/core/core.hpp"

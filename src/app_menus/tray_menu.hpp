@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "menu/app_menu_state.hpp"
+#include "app_menus/app_menu_state.hpp"
 #include "runtime/app.hpp"
 
-namespace zuvo::menu {
+namespace zuvo::app_menus {
 
 // The status-bar icon the tray menu hangs from; the refresh finds it by this id.
 inline constexpr std::string_view kTrayId = "main";
@@ -36,4 +36,4 @@ struct TrayMenuContent {
 // The first failure stops the build and releases what was made.
 Result<runtime::Menu> make_tray_menu(runtime::App& app, const TrayMenuContent& content);
 
-}  // namespace zuvo::menu
+}  // namespace zuvo::app_menus

@@ -1,4 +1,4 @@
-#include "runtime/bridge/accelerator.hpp"
+#include "runtime/menu/accelerator.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "menu/app_menu_state.hpp"
+#include "app_menus/app_menu_state.hpp"
 #include "support/app_fixture.hpp"
 
 namespace zuvo::testing {
 namespace {
 
-using menu::AppMenuState;
-using menu::BrandInfo;
+using app_menus::AppMenuState;
+using app_menus::BrandInfo;
 
 Json valid_state() {
   return {{"is_admin", false},
@@ -22,7 +22,7 @@ TEST(MenuStateDecoding, KeepsBrandOrderAndDuplicatesAndIgnoresExtraKeys) {
   Json json = valid_state();
   json["colour"] = "teal";
   json["brands"][0]["logo"] = nullptr;
-  auto state = menu::decode_app_menu_state(json);
+  auto state = app_menus::decode_app_menu_state(json);
   ASSERT_TRUE(state) << state.error();
   EXPECT_EQ(*state, (AppMenuState{false, "b", "Bee",
                                   {BrandInfo{"z", "Zed"}, BrandInfo{"b", "Bee"}, BrandInfo{"b", "Bee again"}}, true}));
@@ -33,7 +33,7 @@ TEST(MenuStateDecoding, EmptyStringsAndAnEmptyBrandListAreValid) {
   json["active_brand_id"] = "";
   json["active_brand_name"] = "";
   json["brands"] = Json::array();
-  auto state = menu::decode_app_menu_state(json);
+  auto state = app_menus::decode_app_menu_state(json);
   ASSERT_TRUE(state) << state.error();
   EXPECT_TRUE(state->brands.empty());
   EXPECT_EQ(state->active_brand_name, "");
@@ -68,12 +68,12 @@ TEST(MenuStateDecoding, EveryRuleBrokenGivesTheDecodersWords) {
   for (const auto& c : cases) {
     Json json = valid_state();
     c.damage(json);
-    auto state = menu::decode_app_menu_state(json);
+    auto state = app_menus::decode_app_menu_state(json);
     ASSERT_FALSE(state) << c.what;
     EXPECT_EQ(state.error(), c.error) << c.what;
   }
-  EXPECT_EQ(menu::decode_app_menu_state(Json(5)).error(), "invalid type: integer `5`, expected struct AppMenuState");
-  EXPECT_EQ(menu::decode_app_menu_state(Json()).error(), "invalid type: null, expected struct AppMenuState");
+  EXPECT_EQ(app_menus::decode_app_menu_state(Json(5)).error(), "invalid type: integer `5`, expected struct AppMenuState");
+  EXPECT_EQ(app_menus::decode_app_menu_state(Json()).error(), "invalid type: null, expected struct AppMenuState");
 }
 
 class MenuStateCommandTest : public AppFixture {};

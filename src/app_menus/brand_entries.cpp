@@ -1,6 +1,6 @@
-#include "menu/brand_entries.hpp"
+#include "app_menus/brand_entries.hpp"
 
-namespace zuvo::menu {
+namespace zuvo::app_menus {
 
 Result<std::vector<runtime::MenuItem>> make_brand_entries(const runtime::Menus& menus, std::string_view prefix,
                                                           std::span<const BrandInfo> brands,
@@ -21,4 +21,4 @@ Status append_all(const runtime::MenuItem& parent, const std::vector<runtime::Me
   return {};
 }
 
-}  // namespace zuvo::menu
+}  // namespace zuvo::app_menus

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "menu/menus.hpp"
-#include "menu/refresh.hpp"
+#include "app_menus/menus.hpp"
+#include "app_menus/refresh.hpp"
 #include "support/app_fixture.hpp"
 #include "support/menu_dump.hpp"
 
@@ -207,8 +207,8 @@ std::unique_ptr<runtime::Runtime> start_with(runtime::HeadlessBackend& backend, 
 
 TEST(RefreshWithoutTray, TheMenuBarIsStillUpdatedAndTheCallSucceeds) {
   runtime::HeadlessBackend backend;
-  auto rt = start_with(backend, [](runtime::App& app) { return app.set_menu(*menu::build_app_menu(app)); });
-  auto st = menu::update_menu_state(rt->app(), {true, "a", "Ay", {{"a", "Ay"}}, true});
+  auto rt = start_with(backend, [](runtime::App& app) { return app.set_menu(*app_menus::build_app_menu(app)); });
+  auto st = app_menus::update_menu_state(rt->app(), {true, "a", "Ay", {{"a", "Ay"}}, true});
   ASSERT_TRUE(st) << st.error();
   EXPECT_TRUE(backend.app_menu->find("new_brand_profile")->enabled());
   EXPECT_TRUE(backend.app_menu->find("brand_a")->checked());
@@ -220,12 +220,12 @@ TEST(RefreshWithoutMenuBar, TheTrayIsStillRebuilt) {
   auto rt = start_with(backend, [](runtime::App& app) -> Status {
     runtime::TrayOptions tray;
     tray.id = "main";
-    tray.menu = *menu::build_tray_menu(app);
+    tray.menu = *app_menus::build_tray_menu(app);
     auto created = app.create_tray(std::move(tray));
     if (!created) return fail(created.error());
     return {};
   });
-  ASSERT_TRUE(menu::update_menu_state(rt->app(), {false, "", "Acme", {}, false}));
+  ASSERT_TRUE(app_menus::update_menu_state(rt->app(), {false, "", "Acme", {}, false}));
   EXPECT_EQ(backend.trays.at("main").menu->find("tray_active_brand")->text(), "Active Brand: Acme");
 }
 

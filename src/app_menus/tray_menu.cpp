@@ -1,14 +1,14 @@
-#include "menu/tray_menu.hpp"
+#include "app_menus/tray_menu.hpp"
 
 #include <array>
 #include <optional>
 
-#include "menu/brand_entries.hpp"
-#include "menu/ids.hpp"
-#include "menu/menus.hpp"
+#include "app_menus/brand_entries.hpp"
+#include "app_menus/ids.hpp"
+#include "app_menus/menus.hpp"
 #include "base/text.hpp"
 
-namespace zuvo::menu {
+namespace zuvo::app_menus {
 namespace {
 
 using runtime::MenuItem;
@@ -91,4 +91,4 @@ Result<Menu> build_tray_menu(App& app) {
   return make_tray_menu(app, {.active_brand_label = fill(kActiveBrandLabel, {kActiveBrandLoading})});
 }
 
-}  // namespace zuvo::menu
+}  // namespace zuvo::app_menus

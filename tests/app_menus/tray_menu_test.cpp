@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "menu/menus.hpp"
+#include "app_menus/menus.hpp"
 #include "support/app_fixture.hpp"
 #include "support/menu_dump.hpp"
 
@@ -34,7 +34,7 @@ TEST_F(TrayMenuTest, StartUpGivesTheTrayTheThirteenEntries) {
 }
 
 TEST_F(TrayMenuTest, EntriesAreCreatedInTableOrderAndTheMenuLast) {
-  ASSERT_TRUE(menu::build_tray_menu(app()));
+  ASSERT_TRUE(app_menus::build_tray_menu(app()));
   EXPECT_EQ(ops(backend.log, "menu.create:"),
             (std::vector<std::string>{
                 "menu.create:tray_open_zuvo", "menu.create:tray_show_companion", "menu.create:separator",
@@ -51,7 +51,7 @@ TEST_F(TrayMenuTest, TheFirstFailureAbortsAndReleasesEverythingMade) {
     const auto before = backend.live_menu_entries();
     backend.fail(op, "no more handles");
     {
-      auto built = menu::build_tray_menu(app());
+      auto built = app_menus::build_tray_menu(app());
       ASSERT_FALSE(built) << op;
       EXPECT_EQ(built.error(), "no more handles");
     }

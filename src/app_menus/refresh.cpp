@@ -1,10 +1,10 @@
-#include "menu/refresh.hpp"
+#include "app_menus/refresh.hpp"
 
-#include "menu/brand_entries.hpp"
-#include "menu/ids.hpp"
-#include "menu/tray_menu.hpp"
+#include "app_menus/brand_entries.hpp"
+#include "app_menus/ids.hpp"
+#include "app_menus/tray_menu.hpp"
 
-namespace zuvo::menu {
+namespace zuvo::app_menus {
 namespace {
 
 using runtime::MenuKind;
@@ -47,4 +47,4 @@ Status update_menu_state(runtime::App& app, AppMenuState state) {
   return tray->set_menu(std::move(*menu));
 }
 
-}  // namespace zuvo::menu
+}  // namespace zuvo::app_menus

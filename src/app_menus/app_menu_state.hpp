@@ -7,7 +7,7 @@
 #include "base/json.hpp"
 #include "base/result.hpp"
 
-namespace zuvo::menu {
+namespace zuvo::app_menus {
 
 struct BrandInfo {
   std::string id;
@@ -29,4 +29,4 @@ struct AppMenuState {
 Result<BrandInfo> decode_brand_info(const Json& value);
 Result<AppMenuState> decode_app_menu_state(const Json& value);
 
-}  // namespace zuvo::menu
+}  // namespace zuvo::app_menus

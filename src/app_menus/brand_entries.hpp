@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/app_menu_state.hpp"
-#include "runtime/menu.hpp"
+#include "app_menus/app_menu_state.hpp"
+#include "runtime/menu/model.hpp"
 
-namespace zuvo::menu {
+namespace zuvo::app_menus {
 
 // All entries are made before any is placed, so a failure leaves no half-filled list behind; an
 // entry is checked when its brand id equals `active_id` byte for byte.
@@ -18,4 +18,4 @@ Result<std::vector<runtime::MenuItem>> make_brand_entries(const runtime::Menus& 
 // Appends in order; the first failure stops, keeping what was appended.
 Status append_all(const runtime::MenuItem& parent, const std::vector<runtime::MenuItem>& children);
 
-}  // namespace zuvo::menu
+}  // namespace zuvo::app_menus
