@@ -15,26 +15,34 @@ std::optional<Window> App::window(std::string_view label) const {
   return Window(*runtime_, std::string(label));
 }
 
-Status App::emit(std::string_view event, Json payload) const { return runtime_->emit(event, std::move(payload)); }
+Status App::emit(std::string_view event, Json payload) const { return runtime_->events().emit(event, std::move(payload)); }
 Status App::emit_to(std::string_view window, std::string_view event, Json payload) const {
-  return runtime_->emit(event, std::move(payload), std::string(window));
+  return runtime_->events().emit(event, std::move(payload), std::string(window));
 }
 std::uint64_t App::listen(std::string_view event, std::function<void(const Json&)> handler) const {
-  return runtime_->events().listen_native(event, std::move(handler));
+  return runtime_->events().hub().listen_native(event, std::move(handler));
 }
-void App::unlisten(std::uint64_t id) const { runtime_->events().unlisten_native(id); }
+void App::unlisten(std::uint64_t id) const { runtime_->events().hub().unlisten_native(id); }
 
 Menus App::menus() const { return Menus(runtime_->backend()); }
-std::optional<Menu> App::menu() const { return runtime_->app_menu(); }
-Status App::set_menu(const Menu& menu) const { return runtime_->set_app_menu(menu); }
-Status App::restore_menu() const { return runtime_->restore_app_menu(); }
+std::optional<Menu> App::menu() const { return runtime_->menu_bars().app_menu(); }
+Status App::set_menu(const Menu& menu) const { return runtime_->menu_bars().set_app_menu(menu); }
+Status App::restore_menu() const { return runtime_->menu_bars().restore_app_menu(); }
 void App::on_menu_event(MenuEventHandler handler) const { runtime_->add_menu_listener(std::move(handler)); }
 
 std::optional<Tray> App::tray(std::string_view id) const {
-  if (!runtime_->has_tray(id)) return std::nullopt;
-  return Tray(*runtime_, std::string(id));
+  if (!runtime_->trays().contains(id)) return std::nullopt;
+  return Tray(runtime_->trays(), std::string(id));
 }
-Result<Tray> App::create_tray(TrayOptions options) const { return runtime_->create_tray(std::move(options)); }
+Result<Tray> App::create_tray(TrayOptions options) const {
+  MenuEventHandler on_menu_event = std::move(options.on_menu_event);
+  TrayIconEventHandler on_icon_event = std::move(options.on_tray_icon_event);
+  TrayLook look = std::move(options);
+  const std::string id = look.id;
+  if (auto st = runtime_->trays().create(std::move(look), std::move(on_icon_event)); !st) return fail(st.error());
+  if (on_menu_event) runtime_->add_menu_listener(std::move(on_menu_event));
+  return Tray(runtime_->trays(), id);
+}
 
 Status App::set_activation_policy(ActivationPolicy policy) const {
   return runtime_->backend().set_activation_policy(policy);
@@ -42,9 +50,9 @@ Status App::set_activation_policy(ActivationPolicy policy) const {
 
 Status App::set_clipboard(ClipboardOffer offer) const { return runtime_->backend().set_clipboard(std::move(offer)); }
 
-Monitors App::monitors() const { return runtime_->backend().monitors(); }
-PixelPoint App::cursor_position() const { return runtime_->backend().cursor_position(); }
-Theme App::theme() const { return runtime_->backend().theme(); }
+Monitors App::monitors() const { return runtime_->backend().desktop().monitors; }
+PixelPoint App::cursor_position() const { return runtime_->backend().desktop().cursor; }
+Theme App::theme() const { return runtime_->backend().desktop().theme; }
 
 void App::spawn(std::function<void(const AsyncApp&)> task) const { AsyncApp(*runtime_).spawn(std::move(task)); }
 void App::spawn_call(Responder responder, std::string command,
@@ -61,6 +69,6 @@ void App::restart() const {
 }
 void App::restart(const std::filesystem::path& executable) const { runtime_->backend().restart(executable); }
 
-std::span<const std::unique_ptr<Plugin>> App::plugins() const { return runtime_->plugins(); }
+std::span<const std::unique_ptr<Plugin>> App::plugins() const { return runtime_->calls().plugins(); }
 
 }  // namespace zuvo::runtime

@@ -11,6 +11,7 @@
 #include "base/json.hpp"
 #include "runtime/menu/model.hpp"
 #include "runtime/plugin.hpp"
+#include "runtime/plugin_host.hpp"
 #include "runtime/tray.hpp"
 #include "runtime/window.hpp"
 
@@ -71,7 +72,8 @@ class App {
     return find_plugin<T>(plugins());
   }
 
-  Runtime& runtime() const { return *runtime_; }
+  // What plug-ins reach beyond this handle.
+  PluginHost host() const { return PluginHost(*runtime_); }
 
   // The registered plug-ins, in order; fixed once the application is built.
   std::span<const std::unique_ptr<Plugin>> plugins() const;

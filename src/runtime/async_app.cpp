@@ -8,7 +8,7 @@ namespace zuvo::runtime {
 const Context& AsyncApp::context() const { return runtime_->context(); }
 const AppConfig& AsyncApp::config() const { return runtime_->context().config; }
 
-Status AsyncApp::emit(std::string_view event, Json payload) const { return runtime_->emit(event, std::move(payload)); }
+Status AsyncApp::emit(std::string_view event, Json payload) const { return runtime_->events().emit(event, std::move(payload)); }
 
 void AsyncApp::spawn(std::function<void(const AsyncApp&)> task) const {
   runtime_->tasks().spawn([app = *this, task = std::move(task)] { task(app); });
@@ -18,8 +18,8 @@ void AsyncApp::exit(int code) const { runtime_->backend().exit(code); }
 void AsyncApp::restart() const { restart(executable_path().value_or(std::filesystem::path())); }
 void AsyncApp::restart(const std::filesystem::path& executable) const { runtime_->backend().restart(executable); }
 
-std::span<const std::unique_ptr<Plugin>> AsyncApp::plugins() const { return runtime_->plugins(); }
+std::span<const std::unique_ptr<Plugin>> AsyncApp::plugins() const { return runtime_->calls().plugins(); }
 App& AsyncApp::app() const { return runtime_->app(); }
-Status AsyncApp::call_on_ui(std::function<void()> work) const { return runtime_->call_on_ui(std::move(work)); }
+Status AsyncApp::call_on_ui(std::function<void()> work) const { return runtime_->ui().call(std::move(work)); }
 
 }  // namespace zuvo::runtime

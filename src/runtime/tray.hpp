@@ -11,7 +11,7 @@
 namespace zuvo::runtime {
 
 class App;
-class Runtime;
+class TrayRegistry;
 
 enum class MouseButton { Left, Right, Middle };
 enum class ButtonState { Up, Down };
@@ -32,8 +32,8 @@ struct MenuEvent {
 using MenuEventHandler = std::function<void(App&, const MenuEvent&)>;
 using TrayIconEventHandler = std::function<void(App&, const TrayIconEvent&)>;
 
-// What the backend needs to draw and update a tray icon.
-struct TrayState {
+// What a tray icon looks like: all the backend is given to draw it.
+struct TrayLook {
   std::string id;
   RgbaImage icon;
   bool icon_as_template = false;
@@ -43,23 +43,23 @@ struct TrayState {
   // Text beside the icon, where the tray draws one (the XEmbed tray does not).
   std::optional<std::string> title;
   bool visible = true;
-  TrayIconEventHandler on_tray_icon_event;
 };
 
-struct TrayOptions : TrayState {
+struct TrayOptions : TrayLook {
+  TrayIconEventHandler on_tray_icon_event;
   MenuEventHandler on_menu_event;  // becomes an application-wide menu listener
 };
 
 class Tray {
  public:
-  Tray(Runtime& runtime, std::string id) : runtime_(&runtime), id_(std::move(id)) {}
+  Tray(TrayRegistry& trays, std::string id) : trays_(&trays), id_(std::move(id)) {}
   const std::string& id() const { return id_; }
   std::optional<Menu> menu() const;
   // Replaces the menu; the old one is released unless something else holds it.
   Status set_menu(std::optional<Menu> menu) const;
 
  private:
-  Runtime* runtime_;
+  TrayRegistry* trays_;
   std::string id_;
 };
 

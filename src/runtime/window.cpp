@@ -3,16 +3,45 @@
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime {
+namespace {
 
-Status Window::show() const { return runtime_->backend().show_window(label_); }
-Status Window::hide() const { return runtime_->backend().hide_window(label_); }
-Status Window::set_focus() const { return runtime_->backend().focus_window(label_); }
-Result<bool> Window::is_visible() const { return runtime_->backend().is_window_visible(label_); }
-Result<double> Window::scale_factor() const { return runtime_->backend().window_scale_factor(label_); }
-Status Window::set_position(int x, int y) const { return runtime_->backend().set_window_position(label_, x, y); }
-Result<WindowGeometry> Window::geometry() const { return runtime_->backend().window_geometry(label_); }
-Result<WindowStates> Window::states() const { return runtime_->backend().window_states(label_); }
-Status Window::toggle_maximize() const { return runtime_->backend().toggle_maximize(label_); }
-void Window::on_window_event(WindowEventHandler handler) const { runtime_->on_window_event(label_, std::move(handler)); }
+template <class Fact>
+Result<Fact> ask(Backend& backend, std::string_view label, WindowQuery query) {
+  auto fact = backend.query_window(label, query);
+  if (!fact) return fail(fact.error());
+  if (const auto* value = std::get_if<Fact>(&*fact)) return *value;
+  return fail("the window answered a question it was not asked");
+}
+
+}  // namespace
+
+Status Window::show() const { return runtime_->backend().act_on_window(label_, window_action::Show{}); }
+Status Window::hide() const { return runtime_->backend().act_on_window(label_, window_action::Hide{}); }
+Status Window::set_focus() const { return runtime_->backend().act_on_window(label_, window_action::Focus{}); }
+Status Window::set_position(int x, int y) const {
+  return runtime_->backend().act_on_window(label_, window_action::Move{x, y});
+}
+Status Window::toggle_maximize() const {
+  return runtime_->backend().act_on_window(label_, window_action::ToggleMaximize{});
+}
+Status Window::toggle_devtools() const {
+  return runtime_->backend().act_on_window(label_, window_action::ToggleDevtools{});
+}
+Result<bool> Window::is_visible() const { return ask<bool>(runtime_->backend(), label_, WindowQuery::Visible); }
+Result<double> Window::scale_factor() const {
+  return ask<double>(runtime_->backend(), label_, WindowQuery::ScaleFactor);
+}
+Result<WindowGeometry> Window::geometry() const {
+  return ask<WindowGeometry>(runtime_->backend(), label_, WindowQuery::Geometry);
+}
+Result<WindowStates> Window::states() const {
+  return ask<WindowStates>(runtime_->backend(), label_, WindowQuery::States);
+}
+Result<PixelRect> Window::webview_bounds() const {
+  return ask<PixelRect>(runtime_->backend(), label_, WindowQuery::WebviewBounds);
+}
+void Window::on_window_event(WindowEventHandler handler) const {
+  runtime_->window_events().listen(label_, std::move(handler));
+}
 
 }  // namespace zuvo::runtime

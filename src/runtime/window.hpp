@@ -1,5 +1,6 @@
 #pragma once
-// Windows are found by label at each use; a Window is only a label and a way to reach the backend.
+// Windows are found by label at each use; a Window is only a label and a way to reach the backend
+// that draws it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ class Window {
   Result<WindowGeometry> geometry() const;
   Result<WindowStates> states() const;
   Status toggle_maximize() const;
+  // Where its webview sits inside it, and its size.
+  Result<PixelRect> webview_bounds() const;
+  // Opens the web inspector of its webview, or closes an open one.
+  Status toggle_devtools() const;
   void on_window_event(WindowEventHandler handler) const;
 
  private:

@@ -19,7 +19,7 @@ TEST(Startup, RegistersThePluginsInOrder) {
   runtime::HeadlessBackend backend;
   auto rt = build(backend);
   std::vector<std::string_view> names;
-  for (const auto& p : rt->plugins()) names.push_back(p->name());
+  for (const auto& p : rt->calls().plugins()) names.push_back(p->name());
   EXPECT_EQ(names, (std::vector<std::string_view>{"shell", "deep-link", "store", "updater", "launch-at-login"}));
 }
 

@@ -264,7 +264,7 @@ TEST_F(PageMenuTrayTest, TrayIconsChangeAsAsked) {
   const Json rid = tray["rid"];
   const std::string id = tray["id"];
   EXPECT_TRUE(id.starts_with("page-tray-"));
-  const auto& state = [&]() -> const runtime::TrayState& { return backend.trays.at(id); };
+  const auto& state = [&]() -> const runtime::TrayLook& { return backend.trays.at(id); };
   EXPECT_EQ(state().icon.pixels, app().context().default_window_icon.pixels);
   EXPECT_EQ(state().menu, item(menu));
   const std::uint64_t image = answer("plugin:image|new", {{"rgba", {1, 2, 3, 4}}, {"width", 1}, {"height", 1}});
@@ -295,7 +295,7 @@ TEST_F(PageMenuTrayTest, TrayIconsChangeAsAsked) {
 }
 
 TEST_F(PageMenuTrayTest, APageMenuStandsInForTheMenuBarUntilTheNextMenuState) {
-  const auto own = runtime->app_menu();
+  const auto own = runtime->menu_bars().app_menu();
   ASSERT_TRUE(own);
   const auto menu = answer("plugin:menu|create_default")["rid"].get<std::uint64_t>();
   std::vector<std::string> titles;
@@ -318,7 +318,7 @@ TEST_F(PageMenuTrayTest, APageMenuStandsInForTheMenuBarUntilTheNextMenuState) {
 }
 
 TEST_F(PageMenuTrayTest, APageTakesItsMenusAndTrayIconsWithIt) {
-  const auto own = runtime->app_menu();
+  const auto own = runtime->menu_bars().app_menu();
   const auto bar = make({{"kind", "Menu"}});
   const auto context = make({{"kind", "Menu"}});
   ASSERT_EQ(answer("plugin:menu|set_as_app_menu", {{"rid", bar}}), Json());

@@ -3,7 +3,6 @@
 #include "runtime/bridge/call_origin.hpp"
 #include "runtime/bridge/page_origin.hpp"
 #include "runtime/bridge/protocol.hpp"
-#include "runtime/plugins/shell.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::bridge {
@@ -63,7 +62,7 @@ void PageBridge::open_outside(std::string_view address, bool user_gesture) {
   const bool own = committed_origin_ && *committed_origin_ == runtime_.context().config.service_origin;
   const std::string scheme = scheme_of(address);
   if (!own && scheme != "http" && scheme != "https") return;
-  if (auto* shell = runtime_.app().plugin<ShellPlugin>()) (void)shell->open(runtime_.app(), address);
+  if (const auto& open = runtime_.integration().open_outside) (void)open(address);
 }
 
 }  // namespace zuvo::runtime::bridge

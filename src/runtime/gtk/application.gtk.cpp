@@ -13,7 +13,6 @@
 #include "runtime/gtk/launch_args.hpp"
 #include "runtime/gtk/url_scheme.gtk.hpp"
 #include "runtime/platform.hpp"
-#include "runtime/plugins/deep_link.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -28,8 +27,7 @@ std::string application_id(const std::string& identifier) {
 }
 
 std::vector<std::string> handled_schemes(Runtime& runtime) {
-  auto* deep_link = runtime.app().plugin<DeepLinkPlugin>();
-  return deep_link ? deep_link->schemes() : std::vector<std::string>{};
+  return runtime.integration().url_schemes;
 }
 
 gboolean run_posted(gpointer task) {

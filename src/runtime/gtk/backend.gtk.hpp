@@ -29,7 +29,6 @@ struct WindowEntry {
   GtkWidget* menubar = nullptr;      // only in framed windows
   Ref<GtkAccelGroup> accel;          // the window holds it too
   std::unique_ptr<MenuView> menu_view;
-  std::optional<Menu> own_menu;  // a page's menu shown in this window instead of the application's
   // The first page of a window hidden at start, loaded once a visible window's first page is in.
   std::string deferred_address;
 };
@@ -42,11 +41,12 @@ struct PopupEntry {
   ~PopupEntry();
 };
 
+// Only the toolkit's handles: what the icon should look like is the core's (TrayRegistry).
 struct TrayEntry {
-  TrayState state;
   Ref<GtkStatusIcon> icon;
   Ref<GtkWidget> menu;
   std::unique_ptr<MenuView> menu_view;
+  MenuItem::Weak drawn_menu;  // to draw a menu anew only when it is another one
 };
 
 class GtkBackend final : public Backend {
@@ -57,32 +57,17 @@ class GtkBackend final : public Backend {
   int run(Runtime& runtime) override;
 
   bool has_window(std::string_view label) override;
-  Status show_window(std::string_view label) override;
-  Status hide_window(std::string_view label) override;
-  Status focus_window(std::string_view label) override;
-  Result<bool> is_window_visible(std::string_view label) override;
-  Result<double> window_scale_factor(std::string_view label) override;
-  Status set_window_position(std::string_view label, int x, int y) override;
-  Result<WindowGeometry> window_geometry(std::string_view label) override;
-  Result<WindowStates> window_states(std::string_view label) override;
-  Status toggle_maximize(std::string_view label) override;
-  Result<PixelRect> webview_bounds(std::string_view label) override;
-  Status toggle_devtools(std::string_view label) override;
-  Monitors monitors() override;
-  PixelPoint cursor_position() override;
-  Theme theme() override;
+  Status act_on_window(std::string_view label, const WindowAction& action) override;
+  Result<WindowFact> query_window(std::string_view label, WindowQuery query) override;
+  DesktopFacts desktop() override;
 
   Status deliver_event(std::string_view webview_label, std::string_view event, const Json& payload) override;
 
   Status menu_operation(const MenuOp& op) override;
-  Status set_app_menu(const Menu& menu) override;
-  Status set_window_menu(std::string_view label, const std::optional<Menu>& menu) override;
-  Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) override;
-  void close_popup_menu(std::string_view label) override;
-  Status create_tray(const TrayState& tray) override;
-  Status update_tray(const TrayState& tray) override;
+  Status draw_menu_bar(std::optional<std::string_view> window, const std::optional<Menu>& menu) override;
+  Status draw_context_menu(std::string_view window, const std::optional<ContextMenu>& menu) override;
+  Status draw_tray(const TrayLook& tray) override;
   Status remove_tray(std::string_view tray_id) override;
-  Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) override;
   Status set_activation_policy(ActivationPolicy policy) override;
   Status open_external(std::string_view url) override;
   Status set_clipboard(ClipboardOffer offer) override;
@@ -108,11 +93,21 @@ class GtkBackend final : public Backend {
   void on_window_destroyed(const std::string& label);
   void render_app_menu(WindowEntry& entry);
   void refresh_menus();
-  void render_tray_menu(TrayEntry& tray);
-  void draw_tray(TrayEntry& tray);
-  const std::optional<Menu>& menu_of(const WindowEntry& entry) const {
-    return entry.own_menu ? entry.own_menu : app_menu_;
-  }
+  void render_tray_menu(TrayEntry& tray, const std::optional<Menu>& menu);
+  Status create_tray(const TrayLook& look);
+  Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at);
+  void close_popup_menu(std::string_view label);
+  Status show_window(std::string_view label);
+  Status hide_window(std::string_view label);
+  Status focus_window(std::string_view label);
+  Status set_window_position(std::string_view label, int x, int y);
+  Status toggle_maximize(std::string_view label);
+  Status toggle_devtools(std::string_view label);
+  Result<bool> is_window_visible(std::string_view label);
+  Result<double> window_scale_factor(std::string_view label);
+  Result<WindowGeometry> window_geometry(std::string_view label);
+  Result<WindowStates> window_states(std::string_view label);
+  Result<PixelRect> webview_bounds(std::string_view label);
   void show_about(GtkWindow* parent);
   Rgb template_tint() const;
   void retint_trays();
@@ -129,7 +124,6 @@ class GtkBackend final : public Backend {
   std::vector<std::string> queued_urls_;
   Ref<WebKitWebContext> web_context_;
   std::map<std::string, std::unique_ptr<WindowEntry>, std::less<>> windows_;
-  std::optional<Menu> app_menu_;
   std::map<std::string, std::unique_ptr<TrayEntry>, std::less<>> trays_;
   std::unique_ptr<PopupEntry> popup_;
   std::unique_ptr<ThemeWatch> theme_watch_;

@@ -23,9 +23,7 @@ MonitorInfo describe(GdkMonitor* monitor) {
           double(scale)};
 }
 
-}  // namespace
-
-Monitors GtkBackend::monitors() {
+Monitors monitors() {
   Monitors out;
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return out;
@@ -42,7 +40,7 @@ Monitors GtkBackend::monitors() {
   return out;
 }
 
-PixelPoint GtkBackend::cursor_position() {
+PixelPoint cursor_position() {
   GdkDisplay* display = gdk_display_get_default();
   GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
@@ -54,7 +52,9 @@ PixelPoint GtkBackend::cursor_position() {
   return {x * scale, y * scale};
 }
 
-Theme GtkBackend::theme() { return current_theme(); }
+}  // namespace
+
+DesktopFacts GtkBackend::desktop() { return {monitors(), cursor_position(), current_theme()}; }
 
 Result<WindowGeometry> GtkBackend::window_geometry(std::string_view label) {
   auto* e = find_window(label);

@@ -21,7 +21,7 @@ void GtkBackend::refresh_menus() {
   menu_refresh_scheduled_ = false;
   const MenuChanges changes = std::exchange(menu_changes_, MenuChanges{});
   for (auto& [label, entry] : windows_) {
-    const auto& menu = menu_of(*entry);
+    const auto menu = runtime_->menu_bars().shown_in(label);
     if (!entry->menu_view || !menu) continue;
     switch (changes.redraw(entry->menu_view->shown())) {
       case Redraw::Render: entry->menu_view->render(*menu); break;
@@ -34,30 +34,37 @@ void GtkBackend::refresh_menus() {
   for (auto& [id, tray] : trays_) {
     if (!tray->menu_view) continue;
     switch (changes.redraw(tray->menu_view->shown())) {
-      case Redraw::Render: render_tray_menu(*tray); break;
+      case Redraw::Render: render_tray_menu(*tray, runtime_->trays().menu(id)); break;
       case Redraw::Sync: tray->menu_view->sync(); break;
       case Redraw::None: break;
     }
   }
 }
 
-Status GtkBackend::set_app_menu(const Menu& menu) {
-  app_menu_ = menu;
-  for (auto& [label, entry] : windows_)
-    if (entry->menu_view && !entry->own_menu) entry->menu_view->render(menu);
-  return {};
-}
-
-Status GtkBackend::set_window_menu(std::string_view label, const std::optional<Menu>& menu) {
-  auto* entry = find_window(label);
-  if (!entry) return fail(window_not_found(label));
-  if (!entry->menu_view) return fail("window " + std::string(label) + " has no menu bar");
-  entry->own_menu = menu;
-  if (const auto& shown = menu_of(*entry))
+// Drawn from what is handed over: the core records the change only once it is drawn.
+Status GtkBackend::draw_menu_bar(std::optional<std::string_view> window, const std::optional<Menu>& menu) {
+  const MenuBars& bars = runtime_->menu_bars();
+  if (!window) {
+    for (auto& [label, entry] : windows_)
+      if (entry->menu_view && menu && !bars.has_own_menu(label)) entry->menu_view->render(*menu);
+    return {};
+  }
+  auto* entry = find_window(*window);
+  if (!entry) return fail(window_not_found(*window));
+  if (!entry->menu_view) return fail("window " + std::string(*window) + " has no menu bar");
+  if (const auto& shown = menu ? menu : bars.shown_app_menu())
     entry->menu_view->render(*shown);
   else
     entry->menu_view->clear();
   return {};
+}
+
+Status GtkBackend::draw_context_menu(std::string_view window, const std::optional<ContextMenu>& menu) {
+  if (!menu) {
+    close_popup_menu(window);
+    return {};
+  }
+  return popup_menu(menu->menu, window, menu->at);
 }
 
 void GtkBackend::show_about(GtkWindow* parent) {

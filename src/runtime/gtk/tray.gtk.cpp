@@ -70,59 +70,66 @@ struct BackendSignals {
     if (auto* tray = find(static_cast<TrayLink*>(data))) popup(*tray, button, time);
   }
   static void on_activate(GtkStatusIcon*, gpointer data) {
-    auto* tray = find(static_cast<TrayLink*>(data));
-    if (tray && tray->state.show_menu_on_left_click) popup(*tray, 1, gtk_get_current_event_time());
+    auto* link = static_cast<TrayLink*>(data);
+    const TrayLook* look = link->backend->runtime().trays().look(link->id);
+    auto* tray = find(link);
+    if (tray && look && look->show_menu_on_left_click) popup(*tray, 1, gtk_get_current_event_time());
   }
 };
 
-Status GtkBackend::create_tray(const TrayState& state) {
-  if (trays_.contains(state.id)) return fail("a tray with id " + state.id + " exists already");
-  if (state.icon_as_template && !tray_colours_)
+namespace {
+
+void draw_look(GtkStatusIcon* icon, const TrayLook& look) {
+  gtk_status_icon_set_tooltip_text(icon, look.tooltip ? look.tooltip->c_str() : nullptr);
+  // The XEmbed tray shows no text beside an icon; the title is what assistive tools read.
+  gtk_status_icon_set_title(icon, look.title ? look.title->c_str() : "");
+  gtk_status_icon_set_visible(icon, look.visible);
+}
+
+// Held weakly: a raw address could be reused by a new menu once the old one is released.
+bool is_drawn(const MenuItem::Weak& drawn, const std::optional<Menu>& menu) {
+  const auto held = drawn.lock();
+  return held ? menu && *held == *menu : !menu;
+}
+
+}  // namespace
+
+Status GtkBackend::create_tray(const TrayLook& look) {
+  if (look.icon_as_template && !tray_colours_)
     tray_colours_ = std::make_unique<TrayColourWatch>([this] { retint_trays(); });
-  const auto pixbuf = tray_pixbuf(state.icon, state.icon_as_template, template_tint());
+  const auto pixbuf = tray_pixbuf(look.icon, look.icon_as_template, template_tint());
   if (!pixbuf) return fail("the tray icon has no image");
   auto tray = std::make_unique<TrayEntry>();
-  tray->state = state;
   tray->icon = Ref<GtkStatusIcon>(gtk_status_icon_new_from_pixbuf(pixbuf.get()));
   GtkStatusIcon* icon = tray->icon.get();
   // The name becomes the icon window's class: how tools (and our tests) find it in the tray.
-  gtk_status_icon_set_name(icon, (runtime_->context().config.identifier + ".tray." + state.id).c_str());
+  gtk_status_icon_set_name(icon, (runtime_->context().config.identifier + ".tray." + look.id).c_str());
   auto connect = [&](const char* signal, GCallback callback) {
-    connect_owning(icon, signal, callback, TrayLink{this, state.id});
+    connect_owning(icon, signal, callback, TrayLink{this, look.id});
   };
   connect("button-press-event", G_CALLBACK(on_press));
   connect("button-release-event", G_CALLBACK(on_release));
   connect("popup-menu", G_CALLBACK(BackendSignals::on_popup_menu));
   connect("activate", G_CALLBACK(BackendSignals::on_activate));
   TrayEntry& stored = *tray;
-  trays_[state.id] = std::move(tray);
-  render_tray_menu(stored);
-  draw_tray(stored);
+  trays_[look.id] = std::move(tray);
+  render_tray_menu(stored, look.menu);
+  draw_look(icon, look);
   return {};
 }
 
-void GtkBackend::draw_tray(TrayEntry& tray) {
-  GtkStatusIcon* icon = tray.icon.get();
-  const TrayState& state = tray.state;
-  gtk_status_icon_set_tooltip_text(icon, state.tooltip ? state.tooltip->c_str() : nullptr);
-  // The XEmbed tray shows no text beside an icon; the title is what assistive tools read.
-  gtk_status_icon_set_title(icon, state.title ? state.title->c_str() : "");
-  gtk_status_icon_set_visible(icon, state.visible);
-}
-
-Status GtkBackend::update_tray(const TrayState& state) {
-  auto it = trays_.find(state.id);
-  if (it == trays_.end()) return fail("no tray with id " + state.id);
+Status GtkBackend::draw_tray(const TrayLook& look) {
+  auto it = trays_.find(look.id);
+  if (it == trays_.end()) return create_tray(look);
   TrayEntry& tray = *it->second;
-  if (state.icon_as_template && !tray_colours_)
+  if (look.icon_as_template && !tray_colours_)
     tray_colours_ = std::make_unique<TrayColourWatch>([this] { retint_trays(); });
-  const auto pixbuf = tray_pixbuf(state.icon, state.icon_as_template, template_tint());
+  const auto pixbuf = tray_pixbuf(look.icon, look.icon_as_template, template_tint());
   if (!pixbuf) return fail("the tray icon has no image");
-  const std::optional<Menu> menu = tray.state.menu;  // the menu changes only through set_tray_menu
-  tray.state = state;
-  tray.state.menu = menu;
   gtk_status_icon_set_from_pixbuf(tray.icon.get(), pixbuf.get());
-  draw_tray(tray);
+  // Drawing a menu anew closes it if it is open: only a different menu is.
+  if (!is_drawn(tray.drawn_menu, look.menu)) render_tray_menu(tray, look.menu);
+  draw_look(tray.icon.get(), look);
   return {};
 }
 
@@ -142,32 +149,26 @@ Rgb GtkBackend::template_tint() const { return tray_colours_ ? tray_colours_->co
 
 void GtkBackend::retint_trays() {
   for (auto& [id, tray] : trays_) {
-    if (!tray->state.icon_as_template) continue;
-    if (const auto pixbuf = tray_pixbuf(tray->state.icon, true, template_tint()))
+    const TrayLook* look = runtime_->trays().look(id);
+    if (!look || !look->icon_as_template) continue;
+    if (const auto pixbuf = tray_pixbuf(look->icon, true, template_tint()))
       gtk_status_icon_set_from_pixbuf(tray->icon.get(), pixbuf.get());
   }
 }
 
-void GtkBackend::render_tray_menu(TrayEntry& tray) {
+void GtkBackend::render_tray_menu(TrayEntry& tray, const std::optional<Menu>& menu) {
   tray.menu_view.reset();
   if (tray.menu) {
     gtk_widget_destroy(tray.menu.get());
     tray.menu.reset();
   }
-  if (!tray.state.menu) return;
+  tray.drawn_menu = menu ? menu->weak() : MenuItem::Weak();
+  if (!menu) return;
   tray.menu = Ref<GtkWidget>::sink(gtk_menu_new());
   tray.menu_view = std::make_unique<MenuView>(GTK_MENU_SHELL(tray.menu.get()), nullptr,
                                               runtime_->context().config.product_name,
                                               [this](const MenuItem& item) { menu_item_activated(item, nullptr); });
-  tray.menu_view->render(*tray.state.menu);
-}
-
-Status GtkBackend::set_tray_menu(std::string_view id, const std::optional<Menu>& menu) {
-  auto it = trays_.find(id);
-  if (it == trays_.end()) return fail("no tray with id " + std::string(id));
-  it->second->state.menu = menu;
-  render_tray_menu(*it->second);
-  return {};
+  tray.menu_view->render(*menu);
 }
 
 }  // namespace zuvo::runtime::gtk

@@ -137,7 +137,8 @@ void GtkBackend::create_window(const WindowConfig& config) {
   } else {
     entry->webview->load(address);
   }
-  if (app_menu_ && entry->menu_view) entry->menu_view->render(*app_menu_);
+  if (const auto& menu = runtime_->menu_bars().shown_app_menu(); menu && entry->menu_view)
+    entry->menu_view->render(*menu);
   WindowEntry& stored = *entry;
   windows_[config.label] = std::move(entry);
   if (config.visible) gtk_window_present(stored.window);
@@ -235,6 +236,31 @@ Status GtkBackend::set_window_position(std::string_view label, int x, int y) {
   const int scale = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(e->window)));
   gtk_window_move(e->window, int(std::floor(double(x) / scale)), int(std::floor(double(y) / scale)));
   return {};
+}
+
+Status GtkBackend::act_on_window(std::string_view label, const WindowAction& action) {
+  namespace act = window_action;
+  if (std::holds_alternative<act::Show>(action)) return show_window(label);
+  if (std::holds_alternative<act::Hide>(action)) return hide_window(label);
+  if (std::holds_alternative<act::Focus>(action)) return focus_window(label);
+  if (const auto* move = std::get_if<act::Move>(&action)) return set_window_position(label, move->x, move->y);
+  if (std::holds_alternative<act::ToggleMaximize>(action)) return toggle_maximize(label);
+  return toggle_devtools(label);
+}
+
+Result<WindowFact> GtkBackend::query_window(std::string_view label, WindowQuery query) {
+  auto lift = [](auto fact) -> Result<WindowFact> {
+    if (!fact) return fail(fact.error());
+    return WindowFact(*fact);
+  };
+  switch (query) {
+    case WindowQuery::Visible: return lift(is_window_visible(label));
+    case WindowQuery::ScaleFactor: return lift(window_scale_factor(label));
+    case WindowQuery::Geometry: return lift(window_geometry(label));
+    case WindowQuery::States: return lift(window_states(label));
+    case WindowQuery::WebviewBounds: return lift(webview_bounds(label));
+  }
+  return fail(window_not_found(label));
 }
 
 }  // namespace zuvo::runtime::gtk

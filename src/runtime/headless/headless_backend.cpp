@@ -54,7 +54,7 @@ HeadlessBackend::WindowState* HeadlessBackend::find(std::string_view label) {
 
 bool HeadlessBackend::has_window(std::string_view label) { return find(label) != nullptr; }
 
-Status HeadlessBackend::show_window(std::string_view label) {
+Status HeadlessBackend::show(std::string_view label) {
   if (auto st = attempt("show:" + std::string(label)); !st) return st;
   if (auto* w = find(label); w && !w->visible) {
     w->visible = true;
@@ -63,7 +63,7 @@ Status HeadlessBackend::show_window(std::string_view label) {
   return {};
 }
 
-Status HeadlessBackend::hide_window(std::string_view label) {
+Status HeadlessBackend::hide(std::string_view label) {
   if (auto st = attempt("hide:" + std::string(label)); !st) return st;
   if (auto* w = find(label); w && w->visible) {
     w->visible = w->focused = false;
@@ -72,62 +72,57 @@ Status HeadlessBackend::hide_window(std::string_view label) {
   return {};
 }
 
-Status HeadlessBackend::focus_window(std::string_view label) {
-  if (auto st = attempt("focus:" + std::string(label)); !st) return st;
-  for (auto& [name, w] : windows) w.focused = name == label;
-  return {};
-}
-
-Result<bool> HeadlessBackend::is_window_visible(std::string_view label) {
-  if (auto st = attempt("is_visible:" + std::string(label)); !st) return zuvo::fail(st.error());
-  auto* w = find(label);
-  return w && w->visible;
-}
-
-Result<double> HeadlessBackend::window_scale_factor(std::string_view label) {
-  if (auto st = attempt("scale_factor:" + std::string(label)); !st) return zuvo::fail(st.error());
-  auto* w = find(label);
-  return w ? w->scale_factor : 1.0;
-}
-
-Status HeadlessBackend::set_window_position(std::string_view label, int x, int y) {
-  if (auto st = attempt("set_position:" + std::string(label)); !st) return st;
-  if (auto* w = find(label)) w->position = {x, y};
-  return {};
-}
-
-Result<WindowGeometry> HeadlessBackend::window_geometry(std::string_view label) {
-  auto* w = find(label);
-  if (!w) return zuvo::fail(window_not_found(label));
-  return w->geometry;
-}
-
-Result<WindowStates> HeadlessBackend::window_states(std::string_view label) {
-  auto* w = find(label);
-  if (!w) return zuvo::fail(window_not_found(label));
-  WindowStates states = w->states;
-  states.focused = w->focused;
-  return states;
-}
-
-Status HeadlessBackend::toggle_maximize(std::string_view label) {
-  if (auto st = attempt("toggle_maximize:" + std::string(label)); !st) return st;
-  auto* w = find(label);
-  if (!w) return zuvo::fail(window_not_found(label));
-  if (w->states.maximizable) w->states.maximized = !w->states.maximized;
-  return {};
-}
-
-Result<PixelRect> HeadlessBackend::webview_bounds(std::string_view label) {
-  auto* w = find(label);
-  if (!w) return zuvo::fail(window_not_found(label));
-  return PixelRect{{0, 0}, w->geometry.inner.size};
-}
-
-Status HeadlessBackend::toggle_devtools(std::string_view label) {
-  if (auto st = attempt("toggle_devtools:" + std::string(label)); !st) return st;
+Status HeadlessBackend::act_on_window(std::string_view label, const WindowAction& action) {
+  namespace act = window_action;
+  const std::string subject(label);
+  if (std::holds_alternative<act::Show>(action)) return show(label);
+  if (std::holds_alternative<act::Hide>(action)) return hide(label);
+  if (std::holds_alternative<act::Focus>(action)) {
+    if (auto st = attempt("focus:" + subject); !st) return st;
+    for (auto& [name, w] : windows) w.focused = name == label;
+    return {};
+  }
+  if (const auto* move = std::get_if<act::Move>(&action)) {
+    if (auto st = attempt("set_position:" + subject); !st) return st;
+    if (auto* w = find(label)) w->position = {move->x, move->y};
+    return {};
+  }
+  if (std::holds_alternative<act::ToggleMaximize>(action)) {
+    if (auto st = attempt("toggle_maximize:" + subject); !st) return st;
+    auto* w = find(label);
+    if (!w) return zuvo::fail(window_not_found(label));
+    if (w->states.maximizable) w->states.maximized = !w->states.maximized;
+    return {};
+  }
+  if (auto st = attempt("toggle_devtools:" + subject); !st) return st;
   if (!find(label)) return zuvo::fail(window_not_found(label));
   return {};
+}
+
+Result<WindowFact> HeadlessBackend::query_window(std::string_view label, WindowQuery query) {
+  const std::string subject(label);
+  auto* w = find(label);
+  switch (query) {
+    case WindowQuery::Visible:
+      if (auto st = attempt("is_visible:" + subject); !st) return zuvo::fail(st.error());
+      return WindowFact(w && w->visible);
+    case WindowQuery::ScaleFactor:
+      if (auto st = attempt("scale_factor:" + subject); !st) return zuvo::fail(st.error());
+      return WindowFact(w ? w->scale_factor : 1.0);
+    case WindowQuery::Geometry:
+      if (!w) return zuvo::fail(window_not_found(label));
+      return WindowFact(w->geometry);
+    case WindowQuery::States: {
+      if (!w) return zuvo::fail(window_not_found(label));
+      WindowStates states = w->states;
+      states.focused = w->focused;
+      return WindowFact(states);
+    }
+    case WindowQuery::WebviewBounds:
+      if (!w) return zuvo::fail(window_not_found(label));
+      return WindowFact(PixelRect{{0, 0}, w->geometry.inner.size});
+  }
+  return zuvo::fail(window_not_found(label));
 }
 
 Status HeadlessBackend::on_emit(std::string_view event, const Json& payload, const std::string* only_window) {
@@ -175,52 +170,47 @@ std::size_t HeadlessBackend::live_menu_entries() {
   return made_.size();
 }
 
-Status HeadlessBackend::set_app_menu(const Menu& menu) {
-  if (auto st = attempt("set_app_menu:menu"); !st) return st;
-  app_menu = menu;
-  return {};
-}
-
-Status HeadlessBackend::set_window_menu(std::string_view label, const std::optional<Menu>& menu) {
-  if (auto st = attempt("set_window_menu:" + std::string(label)); !st) return st;
-  if (!find(label)) return zuvo::fail(window_not_found(label));
+Status HeadlessBackend::draw_menu_bar(std::optional<std::string_view> window, const std::optional<Menu>& menu) {
+  if (!window) {
+    if (auto st = attempt("set_app_menu:menu"); !st) return st;
+    app_menu = menu;
+    return {};
+  }
+  if (auto st = attempt("set_window_menu:" + std::string(*window)); !st) return st;
+  if (!find(*window)) return zuvo::fail(window_not_found(*window));
   if (menu)
-    window_menus.insert_or_assign(std::string(label), *menu);
-  else if (auto it = window_menus.find(label); it != window_menus.end())
+    window_menus.insert_or_assign(std::string(*window), *menu);
+  else if (auto it = window_menus.find(*window); it != window_menus.end())
     window_menus.erase(it);
   return {};
 }
 
-Status HeadlessBackend::popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) {
-  if (auto st = attempt("popup:" + std::string(label)); !st) return st;
-  if (!find(label)) return zuvo::fail(window_not_found(label));
-  popup = Popup{menu, std::string(label), at};
+Status HeadlessBackend::draw_context_menu(std::string_view window, const std::optional<ContextMenu>& menu) {
+  if (!menu) {
+    if (popup && popup->window == window) popup.reset();
+    return {};
+  }
+  if (auto st = attempt("popup:" + std::string(window)); !st) return st;
+  if (!find(window)) return zuvo::fail(window_not_found(window));
+  popup = Popup{menu->menu, std::string(window), menu->at};
   return {};
 }
 
-Status HeadlessBackend::update_tray(const TrayState& tray) {
-  if (auto st = attempt("update_tray:" + tray.id); !st) return st;
+Status HeadlessBackend::draw_tray(const TrayLook& tray) {
+  // The log names the kind of change, as a test expects to make one fail.
   auto it = trays.find(tray.id);
-  if (it == trays.end()) return zuvo::fail("no tray with id " + tray.id);
-  it->second = tray;
+  const auto identity = [](const std::optional<Menu>& menu) { return menu ? menu->identity() : nullptr; };
+  const std::string op = it == trays.end()                              ? "create_tray:"
+                         : identity(it->second.menu) != identity(tray.menu) ? "set_tray_menu:"
+                                                                          : "update_tray:";
+  if (auto st = attempt(op + tray.id); !st) return st;
+  trays.insert_or_assign(tray.id, tray);
   return {};
 }
 
 Status HeadlessBackend::remove_tray(std::string_view id) {
   if (auto st = attempt("remove_tray:" + std::string(id)); !st) return st;
   if (auto it = trays.find(id); it != trays.end()) trays.erase(it);
-  return {};
-}
-
-Status HeadlessBackend::create_tray(const TrayState& tray) {
-  if (auto st = attempt("create_tray:" + tray.id); !st) return st;
-  trays[tray.id] = tray;
-  return {};
-}
-
-Status HeadlessBackend::set_tray_menu(std::string_view id, const std::optional<Menu>& menu) {
-  if (auto st = attempt("set_tray_menu:" + std::string(id)); !st) return st;
-  if (auto it = trays.find(id); it != trays.end()) it->second.menu = menu;
   return {};
 }
 

@@ -49,7 +49,7 @@ class HeadlessBackend final : public Backend {
   std::vector<std::string> log;  // every operation asked for, as "op:subject"
   std::vector<Emitted> emitted;
   std::vector<Delivered> delivered;
-  std::optional<Menu> app_menu;
+  std::optional<Menu> app_menu;  // what the menu bar was last drawn with
   std::map<std::string, Menu, std::less<>> window_menus;
   struct Popup {
     Menu menu;
@@ -57,7 +57,7 @@ class HeadlessBackend final : public Backend {
     std::optional<PixelPoint> at;
   };
   std::optional<Popup> popup;  // the last context menu opened
-  std::map<std::string, TrayState, std::less<>> trays;
+  std::map<std::string, TrayLook, std::less<>> trays;  // what each icon was last drawn as
   std::optional<ActivationPolicy> activation_policy;
   std::vector<std::string> opened_externally;
   std::vector<ClipboardOffer> clipboard;  // every offer, the last one is what the clipboard holds
@@ -90,33 +90,16 @@ class HeadlessBackend final : public Backend {
 
   // ---- Backend ----
   bool has_window(std::string_view label) override;
-  Status show_window(std::string_view label) override;
-  Status hide_window(std::string_view label) override;
-  Status focus_window(std::string_view label) override;
-  Result<bool> is_window_visible(std::string_view label) override;
-  Result<double> window_scale_factor(std::string_view label) override;
-  Status set_window_position(std::string_view label, int x, int y) override;
-  Result<WindowGeometry> window_geometry(std::string_view label) override;
-  Result<WindowStates> window_states(std::string_view label) override;
-  Status toggle_maximize(std::string_view label) override;
-  Result<PixelRect> webview_bounds(std::string_view label) override;
-  Status toggle_devtools(std::string_view label) override;
-  Monitors monitors() override { return monitors_now; }
-  PixelPoint cursor_position() override { return cursor; }
-  Theme theme() override { return theme_now; }
+  Status act_on_window(std::string_view label, const WindowAction& action) override;
+  Result<WindowFact> query_window(std::string_view label, WindowQuery query) override;
+  DesktopFacts desktop() override { return {monitors_now, cursor, theme_now}; }
   Status on_emit(std::string_view event, const Json& payload, const std::string* only_window) override;
   Status deliver_event(std::string_view webview, std::string_view event, const Json& payload) override;
   Status menu_operation(const MenuOp& op) override;
-  Status set_app_menu(const Menu& menu) override;
-  Status set_window_menu(std::string_view label, const std::optional<Menu>& menu) override;
-  Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at) override;
-  void close_popup_menu(std::string_view label) override {
-    if (popup && popup->window == label) popup.reset();
-  }
-  Status create_tray(const TrayState& tray) override;
-  Status update_tray(const TrayState& tray) override;
+  Status draw_menu_bar(std::optional<std::string_view> window, const std::optional<Menu>& menu) override;
+  Status draw_context_menu(std::string_view window, const std::optional<ContextMenu>& menu) override;
+  Status draw_tray(const TrayLook& tray) override;
   Status remove_tray(std::string_view tray_id) override;
-  Status set_tray_menu(std::string_view tray_id, const std::optional<Menu>& menu) override;
   Status set_activation_policy(ActivationPolicy policy) override;
   Status open_external(std::string_view url) override;
   Status set_clipboard(ClipboardOffer offer) override;
@@ -133,6 +116,8 @@ class HeadlessBackend final : public Backend {
  private:
   Status attempt(std::string op);
   WindowState* find(std::string_view label);
+  Status show(std::string_view label);
+  Status hide(std::string_view label);
 
   struct Fault {
     std::string message;

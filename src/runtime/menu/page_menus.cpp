@@ -1,6 +1,6 @@
 // Menus a page makes: entries held by rid, put together into menus and shown as the menu bar, one
 // window's menu bar, a context menu or a page-made tray icon's menu. Activations go to the channel
-// the page gave when it made the entry (Runtime::menu_activated).
+// the page gave when it made the entry (MenuActivations::activated).
 #include <array>
 
 #include "runtime/menu/accelerator.hpp"
@@ -8,7 +8,9 @@
 #include "runtime/plugins/core/args.hpp"
 #include "runtime/plugins/core/core.hpp"
 #include "runtime/plugins/core/page_objects.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
+#include "runtime/resources.hpp"
+#include "runtime/menu_bars.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
@@ -74,7 +76,7 @@ std::string made_up_id() {
 
 // Entries the calling page makes are its own, and take from its budget.
 MenuOwner page_owner(App& app, const PluginCall& call, std::optional<std::uint64_t> channel) {
-  return MenuOwner{call.webview_label(), channel, app.runtime().resources().budget(call.webview_label())};
+  return MenuOwner{call.webview_label(), channel, app.host().resources().budget(call.webview_label())};
 }
 
 Json described(ResourceId rid, const MenuItem& item) {
@@ -114,13 +116,13 @@ Result<Json> new_entry(App& app, const PluginCall& call) {
   auto child_rids = call.get_optional("items", [](const Json& v) { return decode::sequence(v, u64); });
   if (!child_rids) return fail(child_rids.error());
   for (ResourceId rid : child_rids->value_or(std::vector<ResourceId>{})) {
-    auto child = app.runtime().resources().get_as<MenuResource>(call.webview_label(), rid, "a menu item");
+    auto child = app.host().resources().get_as<MenuResource>(call.webview_label(), rid, "a menu item");
     if (!child) return fail(child.error());
     children.push_back((*child)->item);
   }
   if (id->empty()) *id = made_up_id();
 
-  const Menus menus(app.runtime().backend(), page_owner(app, call, *channel));
+  const Menus menus = app.host().page_menus(page_owner(app, call, *channel));
   Result<MenuItem> made = fail(std::string());
   switch (*kind) {
     case NewKind::Menu: made = menus.menu({}); break;
@@ -149,7 +151,7 @@ Result<std::vector<MenuItem>> entries(App& app, const PluginCall& call) {
   if (!rids) return fail(rids.error());
   std::vector<MenuItem> out;
   for (ResourceId rid : *rids) {
-    auto child = app.runtime().resources().get_as<MenuResource>(call.webview_label(), rid, "a menu item");
+    auto child = app.host().resources().get_as<MenuResource>(call.webview_label(), rid, "a menu item");
     if (!child) return fail(child.error());
     out.push_back((*child)->item);
   }
@@ -313,13 +315,13 @@ Result<Json> popup(App& app, const PluginCall& call) {
   if (!at) return fail(at.error());
   const std::string label = call.label_or(call.window_label());
   if (!app.window(label)) return fail(std::string(kWindowNotFound));
-  if (auto st = app.runtime().popup_menu((*menu)->item, label, *at); !st) return fail(st.error());
+  if (auto st = app.host().menu_bars().popup((*menu)->item, label, *at); !st) return fail(st.error());
   return Json();
 }
 
 // The menu bar a desktop application is expected to have, with the entries the system carries out.
 Result<Json> create_default(App& app, const PluginCall& call) {
-  const Menus menus(app.runtime().backend(), page_owner(app, call, std::nullopt));
+  const Menus menus = app.host().page_menus(page_owner(app, call, std::nullopt));
   auto group = [&](std::string text, std::initializer_list<std::optional<Predefined>> entries) -> Result<MenuItem> {
     std::vector<MenuItem> children;
     for (const auto& e : entries) {
@@ -350,7 +352,7 @@ Result<Json> create_default(App& app, const PluginCall& call) {
 Result<Json> set_as_app_menu(App& app, const PluginCall& call) {
   auto menu = held_menu(app, call, "rid");
   if (!menu) return fail(menu.error());
-  if (auto st = app.runtime().show_page_app_menu((*menu)->item); !st) return fail(st.error());
+  if (auto st = app.host().menu_bars().show_page_app_menu((*menu)->item); !st) return fail(st.error());
   return Json();
 }
 
@@ -359,7 +361,7 @@ Result<Json> set_as_window_menu(App& app, const PluginCall& call) {
   if (!menu) return fail(menu.error());
   const std::string label = call.label_or(call.window_label());
   if (!app.window(label)) return fail(std::string(kWindowNotFound));
-  if (auto st = app.runtime().set_window_menu(label, (*menu)->item); !st) return fail(st.error());
+  if (auto st = app.host().menu_bars().set_window_menu(label, (*menu)->item); !st) return fail(st.error());
   return Json();
 }
 

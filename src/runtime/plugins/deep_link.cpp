@@ -1,6 +1,7 @@
 #include "runtime/plugins/deep_link.hpp"
 
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
+#include "runtime/integration.hpp"
 #include "url/url.hpp"
 
 namespace zuvo::runtime {
@@ -12,7 +13,9 @@ Status DeepLinkPlugin::initialize(App& app, const Json& settings) {
   } catch (const Json::exception& e) {
     return fail(std::string("invalid deep-link settings: ") + e.what());
   }
-  app.runtime().set_open_urls_handler([this](std::vector<std::string> urls) { deliver(urls); });
+  auto& integration = app.host().integration();
+  integration.url_schemes = schemes_;
+  integration.on_open_urls = [this](std::vector<std::string> urls) { deliver(urls); };
   return {};
 }
 

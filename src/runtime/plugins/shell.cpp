@@ -1,12 +1,18 @@
 #include "runtime/plugins/shell.hpp"
 
 #include "runtime/decode.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
+#include "runtime/integration.hpp"
 #include "base/text.hpp"
 
 namespace zuvo::runtime {
 
-Status ShellPlugin::initialize(App&, const Json& settings) {
+Status ShellPlugin::initialize(App& app, const Json& settings) {
+  // What the backend opens outside (links a page cannot follow itself) goes by the same pattern.
+  app.host().integration().open_outside = [this, host = app.host()](std::string_view address) -> Status {
+    if (auto st = may_open(address); !st) return st;
+    return host.open_external(address);
+  };
   if (!settings.is_object() || !settings.contains("open")) return {};
   const Json& open = settings["open"];
   if (!open.is_string()) return fail("`open` must be a regular expression");
@@ -26,7 +32,7 @@ Status ShellPlugin::may_open(std::string_view address) const {
 
 Status ShellPlugin::open(App& app, std::string_view address) const {
   if (auto st = may_open(address); !st) return st;
-  return app.runtime().backend().open_external(address);
+  return app.host().open_external(address);
 }
 
 bool ShellPlugin::invoke(App& app, std::string_view command, Invoke& call) {

@@ -6,7 +6,8 @@
 #include "runtime/plugin_table.hpp"
 #include "runtime/plugins/core/args.hpp"
 #include "runtime/plugins/core/core.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
+#include "runtime/event_hub.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
@@ -42,7 +43,7 @@ Result<Json> register_listener(App& app, const PluginCall& call) {
   if (!event) return fail(event.error());
   auto handler = call.get("handler", u64);
   if (!handler) return fail(handler.error());
-  app.runtime().events().listen_page(call.webview_label(), call.window_label(), *event, *handler);
+  app.host().listeners().listen_page(call.webview_label(), call.window_label(), *event, *handler);
   return Json();
 }
 
@@ -51,7 +52,7 @@ Result<Json> remove_listener(App& app, const PluginCall& call) {
   if (!event) return fail(event.error());
   auto handler = call.get("handler", u64);
   if (!handler) return fail(handler.error());
-  app.runtime().events().unlisten_page(call.webview_label(), *event, *handler);
+  app.host().listeners().unlisten_page(call.webview_label(), *event, *handler);
   return Json();
 }
 

@@ -5,7 +5,8 @@
 #include "runtime/plugin_table.hpp"
 #include "runtime/plugins/core/args.hpp"
 #include "runtime/plugins/core/core.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
+#include "runtime/event_hub.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
@@ -15,7 +16,7 @@ Result<Json> listen(App& app, const PluginCall& call) {
   if (!event) return fail(event.error());
   auto id = call.get("handler", u64);
   if (!id) return fail(id.error());
-  app.runtime().events().listen_page(call.webview_label(), call.window_label(), *event, *id);
+  app.host().listeners().listen_page(call.webview_label(), call.window_label(), *event, *id);
   return Json(*id);
 }
 
@@ -24,7 +25,7 @@ Result<Json> unlisten(App& app, const PluginCall& call) {
   if (!event) return fail(event.error());
   auto id = call.get("eventId", u64);
   if (!id) return fail(id.error());
-  app.runtime().events().unlisten_page(call.webview_label(), *event, *id);
+  app.host().listeners().unlisten_page(call.webview_label(), *event, *id);
   return Json();
 }
 

@@ -6,7 +6,7 @@
 #include "runtime/plugins/core/image_decode.hpp"
 #include "runtime/plugins/core/page_objects.hpp"
 #include "runtime/resources.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
 #include "base/text.hpp"
 
 namespace zuvo::runtime::core {
@@ -26,7 +26,7 @@ Result<std::vector<std::uint8_t>> bytes(const Json& v) {
 }
 
 Result<Json> hold(App& app, const PluginCall& call, RgbaImage image) {
-  auto id = app.runtime().resources().add(call.webview_label(), std::make_shared<ImageResource>(std::move(image)));
+  auto id = app.host().resources().add(call.webview_label(), std::make_shared<ImageResource>(std::move(image)));
   if (!id) return fail(id.error());
   return Json(*id);
 }
@@ -95,18 +95,18 @@ void decode_later(App& app, std::string_view command, const Invoke& call) {
     call.responder.reject(source.error());
     return;
   }
-  Runtime& runtime = app.runtime();
+  const PluginHost host = app.host();
   const std::string owner = call.request.webview_label;
-  auto budget = runtime.resources().budget(owner);
+  auto budget = host.resources().budget(owner);
   auto job = std::make_shared<ImageSource>(std::move(*source));
-  runtime.tasks().spawn([&runtime, owner, budget, job, responder = call.responder] {
+  host.spawn([host, owner, budget, job, responder = call.responder] {
     auto decoded = std::make_shared<Result<DecodedImage>>(decode_for_page(std::move(*job), budget));
-    runtime.post([&runtime, owner, budget, decoded, responder] {
+    host.post([host, owner, budget, decoded, responder] {
       if (!*decoded) {
         responder.reject(decoded->error());
         return;
       }
-      auto& table = runtime.resources();
+      auto& table = host.resources();
       if (!table.is_current(owner, *budget)) {
         responder.reject(std::string(kPageWentAway));
         return;

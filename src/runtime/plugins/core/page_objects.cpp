@@ -1,7 +1,9 @@
 #include "runtime/plugins/core/page_objects.hpp"
 
 #include "runtime/plugins/core/args.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
+#include "runtime/resources.hpp"
+#include "runtime/tray_registry.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
@@ -11,7 +13,7 @@ constexpr std::uint64_t kTrayCost = 64 * 1024;
 
 template <class T>
 Result<std::shared_ptr<T>> lookup(App& app, const PluginCall& call, ResourceId rid, std::string_view kind) {
-  return app.runtime().resources().get_as<T>(call.webview_label(), rid, kind);
+  return app.host().resources().get_as<T>(call.webview_label(), rid, kind);
 }
 
 template <class T>
@@ -35,12 +37,12 @@ Result<std::shared_ptr<T>> held_at(App& app, const PluginCall& call, std::string
 
 std::uint64_t tray_cost(const RgbaImage& picture) { return kTrayCost + picture.pixels.size(); }
 
-TrayResource::TrayResource(Runtime& runtime, std::string id, Charge picture)
-    : id(std::move(id)), picture(std::move(picture)), runtime_(&runtime), alive_(runtime.alive_token()) {}
+TrayResource::TrayResource(const PluginHost& host, std::string id, Charge picture)
+    : id(std::move(id)), picture(std::move(picture)), trays_(&host.trays()), alive_(host.alive_token()) {}
 
 TrayResource::~TrayResource() {
   // Already gone when the page removed it by id; nothing to do once the runtime is going.
-  if (!alive_.expired() && runtime_->has_tray(id)) (void)runtime_->remove_tray(id);
+  if (!alive_.expired() && trays_->contains(id)) (void)trays_->remove(id);
 }
 
 Result<std::shared_ptr<ImageResource>> held_image(App& app, const PluginCall& call, std::string_view key) {
@@ -57,7 +59,7 @@ Result<std::shared_ptr<MenuResource>> optional_menu(App& app, const PluginCall& 
 }
 
 Result<ResourceId> rid_for(App& app, const PluginCall& call, const MenuItem& item) {
-  auto& table = app.runtime().resources();
+  auto& table = app.host().resources();
   if (auto found = table.find_identity(call.webview_label(), item.identity())) return *found;
   return table.add(call.webview_label(), std::make_shared<MenuResource>(item));
 }

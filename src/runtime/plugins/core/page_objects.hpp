@@ -7,10 +7,11 @@
 #include "runtime/image.hpp"
 #include "runtime/menu/model.hpp"
 #include "runtime/plugin_table.hpp"
+#include "runtime/plugin_host.hpp"
 #include "runtime/resources.hpp"
 
 namespace zuvo::runtime {
-class Runtime;
+class TrayRegistry;
 }
 
 namespace zuvo::runtime::core {
@@ -40,7 +41,7 @@ inline constexpr std::uint32_t kTrayIconSide = 128;
 class TrayResource final : public Resource {
  public:
   // `picture`: what the icon takes from the page's budget (its picture and the icon itself).
-  TrayResource(Runtime& runtime, std::string id, Charge picture);
+  TrayResource(const PluginHost& host, std::string id, Charge picture);
   ~TrayResource() override;
   std::uint64_t footprint() const override { return 0; }
   const std::string id;
@@ -48,7 +49,7 @@ class TrayResource final : public Resource {
   Charge picture;
 
  private:
-  Runtime* runtime_;
+  TrayRegistry* trays_;
   std::weak_ptr<const bool> alive_;
 };
 

@@ -4,7 +4,7 @@
 #include "runtime/plugins/core/base_dirs.hpp"
 #include "runtime/plugins/core/core.hpp"
 #include "runtime/plugins/core/posix_path.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
 
 namespace zuvo::runtime::core {
 namespace {

@@ -2,7 +2,7 @@
 #include "runtime/plugins/core/args.hpp"
 #include "runtime/plugins/core/core.hpp"
 #include "runtime/resources.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 Result<Json> close(App& app, const PluginCall& call) {
   auto rid = call.get("rid", u64);
   if (!rid) return fail(rid.error());
-  if (auto st = app.runtime().resources().close(call.webview_label(), *rid); !st) return fail(st.error());
+  if (auto st = app.host().resources().close(call.webview_label(), *rid); !st) return fail(st.error());
   return Json();
 }
 

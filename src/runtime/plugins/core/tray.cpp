@@ -5,7 +5,9 @@
 #include "runtime/plugins/core/args.hpp"
 #include "runtime/plugins/core/core.hpp"
 #include "runtime/plugins/core/page_objects.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
+#include "runtime/resources.hpp"
+#include "runtime/tray_registry.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
@@ -33,7 +35,7 @@ std::string_view button_name(MouseButton button) {
 TrayIconEventHandler to_channel(std::string webview, std::optional<std::uint64_t> channel) {
   if (!channel) return {};
   return [webview = std::move(webview), channel = *channel](App& app, const TrayIconEvent& e) {
-    (void)app.runtime().backend().deliver_event(
+    (void)app.host().deliver(
         webview, kTrayIconEvent,
         Json{{"channel", channel},
              {"id", e.id},
@@ -52,12 +54,12 @@ std::string made_up_id() {
 Result<std::shared_ptr<TrayResource>> held_tray(App& app, const PluginCall& call) {
   auto rid = call.get("rid", u64);
   if (!rid) return fail(rid.error());
-  return app.runtime().resources().get_as<TrayResource>(call.webview_label(), *rid, "a tray icon");
+  return app.host().resources().get_as<TrayResource>(call.webview_label(), *rid, "a tray icon");
 }
 
 // The page's own tray icon with this id, by the rid it holds it under.
 std::optional<ResourceId> own_tray(App& app, const PluginCall& call, const std::string& id) {
-  auto found = app.runtime().resources().find(call.webview_label(), [&](const Resource& r) {
+  auto found = app.host().resources().find(call.webview_label(), [&](const Resource& r) {
     auto* tray = dynamic_cast<const TrayResource*>(&r);
     return tray && tray->id == id;
   });
@@ -104,7 +106,7 @@ Result<Json> new_tray(App& app, const PluginCall& call) {
   options.id = id->value_or(made_up_id());
   if (options.id.empty()) return fail(decode::invalid_args(call.command(), "id", "a tray icon's id cannot be empty"));
   options.icon = picture(app, *icon);
-  auto charge = Charge::take(app.runtime().resources().budget(call.webview_label()), tray_cost(options.icon));
+  auto charge = Charge::take(app.host().resources().budget(call.webview_label()), tray_cost(options.icon));
   if (!charge) return fail(charge.error());
   options.icon_as_template = as_template->value_or(false);
   options.menu = *menu;
@@ -115,8 +117,8 @@ Result<Json> new_tray(App& app, const PluginCall& call) {
   auto tray = app.create_tray(std::move(options));
   if (!tray) return fail(tray.error());
   // The resource owns the icon from here: if the page cannot hold it, the icon goes at once.
-  auto rid = app.runtime().resources().add(call.webview_label(),
-                                           std::make_shared<TrayResource>(app.runtime(), tray->id(), std::move(*charge)));
+  auto rid = app.host().resources().add(call.webview_label(),
+                                           std::make_shared<TrayResource>(app.host(), tray->id(), std::move(*charge)));
   if (!rid) return fail(rid.error());
   return Json{{"rid", *rid}, {"id", tray->id()}};
 }
@@ -133,7 +135,7 @@ Result<Json> remove_by_id(App& app, const PluginCall& call) {
   if (!id) return fail(id.error());
   auto rid = own_tray(app, call, *id);
   if (!rid) return fail("no tray icon with id " + *id + " made by this page");
-  if (auto st = app.runtime().resources().close(call.webview_label(), *rid); !st) return fail(st.error());
+  if (auto st = app.host().resources().close(call.webview_label(), *rid); !st) return fail(st.error());
   return Json();
 }
 
@@ -145,7 +147,7 @@ Result<Json> change(App& app, const PluginCall& call, F decode_change) {
   if (!tray) return fail(tray.error());
   const std::uint64_t charged = (*tray)->picture.bytes();
   auto apply = decode_change(**tray);
-  Status st = apply ? app.runtime().update_tray((*tray)->id, *apply) : Status(fail(apply.error()));
+  Status st = apply ? app.host().trays().update((*tray)->id, *apply) : Status(fail(apply.error()));
   if (!st) {
     (void)(*tray)->picture.resize(charged);
     return fail(st.error());
@@ -153,7 +155,7 @@ Result<Json> change(App& app, const PluginCall& call, F decode_change) {
   return Json();
 }
 
-using TrayChange = std::function<void(TrayState&)>;
+using TrayChange = std::function<void(TrayLook&)>;
 
 // The picture the argument `key` names for `tray`, charged in place of the one it shows.
 Result<RgbaImage> new_picture(App& app, const PluginCall& call, TrayResource& tray, std::string_view key) {
@@ -168,7 +170,7 @@ Result<Json> set_icon(App& app, const PluginCall& call) {
   return change(app, call, [&](TrayResource& tray) -> Result<TrayChange> {
     auto image = new_picture(app, call, tray, "icon");
     if (!image) return fail(image.error());
-    return TrayChange([image = std::move(*image)](TrayState& s) { s.icon = image; });
+    return TrayChange([image = std::move(*image)](TrayLook& s) { s.icon = image; });
   });
 }
 
@@ -176,7 +178,7 @@ Result<Json> set_icon_as_template(App& app, const PluginCall& call) {
   return change(app, call, [&](TrayResource&) -> Result<TrayChange> {
     auto as_template = call.get("asTemplate", decode::boolean);
     if (!as_template) return fail(as_template.error());
-    return TrayChange([on = *as_template](TrayState& s) { s.icon_as_template = on; });
+    return TrayChange([on = *as_template](TrayLook& s) { s.icon_as_template = on; });
   });
 }
 
@@ -186,7 +188,7 @@ Result<Json> set_icon_with_as_template(App& app, const PluginCall& call) {
     if (!image) return fail(image.error());
     auto as_template = call.get("asTemplate", decode::boolean);
     if (!as_template) return fail(as_template.error());
-    return TrayChange([image = std::move(*image), on = *as_template](TrayState& s) {
+    return TrayChange([image = std::move(*image), on = *as_template](TrayLook& s) {
       s.icon = image;
       s.icon_as_template = on;
     });
@@ -196,32 +198,32 @@ Result<Json> set_icon_with_as_template(App& app, const PluginCall& call) {
 // One argument, stored as it is in one field of the tray's state. The argument is read only once
 // the tray is known, so an unknown rid is the error a page sees first.
 template <class Value, class Decode>
-Result<Json> set_field(App& app, const PluginCall& call, std::string_view key, Decode read, Value TrayState::*field) {
+Result<Json> set_field(App& app, const PluginCall& call, std::string_view key, Decode read, Value TrayLook::*field) {
   return change(app, call, [&](TrayResource&) -> Result<TrayChange> {
     Result<Value> value = read(key);
     if (!value) return fail(value.error());
-    return TrayChange([v = std::move(*value), field](TrayState& s) { s.*field = v; });
+    return TrayChange([v = std::move(*value), field](TrayLook& s) { s.*field = v; });
   });
 }
 
 Result<Json> set_show_menu_on_left_click(App& app, const PluginCall& call) {
   return set_field(app, call, "onLeft", [&](std::string_view k) { return call.get(k, decode::boolean); },
-                   &TrayState::show_menu_on_left_click);
+                   &TrayLook::show_menu_on_left_click);
 }
 
 Result<Json> set_title(App& app, const PluginCall& call) {
   return set_field(app, call, "title", [&](std::string_view k) { return call.get_optional(k, decode::string); },
-                   &TrayState::title);
+                   &TrayLook::title);
 }
 
 Result<Json> set_tooltip(App& app, const PluginCall& call) {
   return set_field(app, call, "tooltip", [&](std::string_view k) { return call.get_optional(k, decode::string); },
-                   &TrayState::tooltip);
+                   &TrayLook::tooltip);
 }
 
 Result<Json> set_visible(App& app, const PluginCall& call) {
   return set_field(app, call, "visible", [&](std::string_view k) { return call.get(k, decode::boolean); },
-                   &TrayState::visible);
+                   &TrayLook::visible);
 }
 
 Result<Json> set_menu(App& app, const PluginCall& call) {
@@ -229,7 +231,7 @@ Result<Json> set_menu(App& app, const PluginCall& call) {
   if (!tray) return fail(tray.error());
   auto menu = menu_argument(app, call, "menu");
   if (!menu) return fail(menu.error());
-  if (auto st = app.runtime().set_tray_menu((*tray)->id, *menu); !st) return fail(st.error());
+  if (auto st = app.host().trays().set_menu((*tray)->id, *menu); !st) return fail(st.error());
   return Json();
 }
 

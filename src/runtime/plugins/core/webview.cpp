@@ -1,6 +1,6 @@
 #include "runtime/plugin_table.hpp"
 #include "runtime/plugins/core/core.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
@@ -12,8 +12,9 @@ std::string target_label(const PluginCall& call) { return call.label_or(call.web
 
 Result<PixelRect> bounds(App& app, const PluginCall& call) {
   const std::string label = target_label(call);
-  if (!app.window(label)) return fail(std::string(kWindowNotFound));
-  return app.runtime().backend().webview_bounds(label);
+  const auto window = app.window(label);
+  if (!window) return fail(std::string(kWindowNotFound));
+  return window->webview_bounds();
 }
 
 Result<Json> get_all_webviews(App& app, const PluginCall&) {
@@ -40,8 +41,9 @@ Result<Json> webview_size(App& app, const PluginCall& call) {
 Result<Json> internal_toggle_devtools(App& app, const PluginCall& call) {
   if (!app.config().devtools) return fail(std::string(kDevtoolsRefused));
   const std::string label = target_label(call);
-  if (!app.window(label)) return fail(std::string(kWindowNotFound));
-  if (auto st = app.runtime().backend().toggle_devtools(label); !st) return fail(st.error());
+  const auto window = app.window(label);
+  if (!window) return fail(std::string(kWindowNotFound));
+  if (auto st = window->toggle_devtools(); !st) return fail(st.error());
   return Json();
 }
 

@@ -4,7 +4,7 @@
 #include "runtime/decode.hpp"
 #include "runtime/plugin_table.hpp"
 #include "runtime/plugins/core/core.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/app.hpp"
 
 namespace zuvo::runtime::core {
 namespace {
