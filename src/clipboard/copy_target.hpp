@@ -1,12 +1,13 @@
 #pragma once
 // Where copied content goes. macOS builds fill the general pasteboard through the system tools;
 // other desktops get one in-process offer on their clipboard through the runtime. Both kinds are
-// built everywhere, so both are tested everywhere; the system picks one.
+// built everywhere, so both are tested everywhere; the platform picks one.
 #include <memory>
 #include <string_view>
 
-#include "runtime/async_app.hpp"
 #include "base/result.hpp"
+#include "platform/platform.hpp"
+#include "runtime/async_app.hpp"
 
 namespace zuvo::clipboard {
 
@@ -39,8 +40,9 @@ class DesktopClipboardTarget final : public CopyTarget {
   runtime::AsyncApp app_;
 };
 
-// Where copies go on the system this build runs on.
+// Where copies go on the system this build is for, or on `system`.
 std::unique_ptr<CopyTarget> system_copy_target(const runtime::AsyncApp& app);
+std::unique_ptr<CopyTarget> system_copy_target(const platform::Platform& system, const runtime::AsyncApp& app);
 
 inline constexpr std::string_view kCopyTextFailed = "Failed to copy text to clipboard: {}";
 inline constexpr std::string_view kCopyImageFailed = "Failed to copy image to clipboard: {}";

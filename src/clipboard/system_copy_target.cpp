@@ -1,6 +1,5 @@
 #include "clipboard/copy_target.hpp"
 #include "clipboard/pasteboard/pasteboard.hpp"
-#include "runtime/platform.hpp"
 
 namespace zuvo::clipboard {
 
@@ -17,7 +16,14 @@ Status SystemToolTarget::copy_logo(std::string_view svg, std::string_view png, s
 }
 
 std::unique_ptr<CopyTarget> system_copy_target(const runtime::AsyncApp& app) {
-  if (runtime::host_os() == runtime::HostOs::MacOS) return std::make_unique<SystemToolTarget>();
+  return system_copy_target(platform::this_platform(), app);
+}
+
+std::unique_ptr<CopyTarget> system_copy_target(const platform::Platform& system, const runtime::AsyncApp& app) {
+  switch (system.copy_mechanism) {
+    case platform::CopyMechanism::SystemTools: return std::make_unique<SystemToolTarget>();
+    case platform::CopyMechanism::DesktopClipboard: break;
+  }
   return std::make_unique<DesktopClipboardTarget>(app);
 }
 

@@ -7,11 +7,9 @@
 #include <thread>
 
 #include "main/events.hpp"
-#include "runtime/platform.hpp"
+#include "platform/platform.hpp"
 #include "runtime/plugins/updater.hpp"
 #include "updater/package/classify.hpp"
-#include "updater/package/elevate.hpp"
-#include "updater/package/restart_target.hpp"
 
 namespace zuvo::app {
 namespace {
@@ -104,7 +102,7 @@ UpdateRunEnv app_update_env(const AsyncApp& app) {
   env.make_updater = [&app]() -> Result<updater::Updater> {
     const auto* plugin = app.plugin<runtime::UpdaterPlugin>();
     if (!plugin) return fail("the updater plug-in is not registered");
-    auto executable = runtime::executable_path();
+    auto executable = platform::executable_path();
     if (!executable) return fail(executable.error());
     updater::UpdaterConfig config{.endpoints = plugin->settings().endpoints,
                                   .pubkey = plugin->settings().pubkey,
@@ -120,17 +118,19 @@ UpdateRunEnv app_update_env(const AsyncApp& app) {
   };
   env.out = [](std::string_view line) { write_line(stdout, line); };
   env.err = [](std::string_view line) { write_line(stderr, line); };
-  if (runtime::host_os() == runtime::HostOs::MacOS) {
+  if (platform::this_platform().elevates_on_ui_thread) {
     // The system's scripting facility asks for the administrator's password from the UI thread only.
     env.install.run_elevated = [&app](const std::string& command) -> Status {
-      auto outcome = app.on_ui([&command](runtime::App&) { return updater::run_elevated_by_system(command); });
+      auto outcome =
+          app.on_ui([&command](runtime::App&) { return platform::this_platform().run_elevated(command); });
       if (!outcome) return fail(outcome.error());
       return *outcome;
     };
   }
   env.restart = [&app] {
-    auto executable = runtime::executable_path();
-    auto target = executable ? updater::restart_target(*executable) : Result<std::filesystem::path>(fail(executable.error()));
+    auto executable = platform::executable_path();
+    auto target = executable ? platform::this_platform().restart_target(*executable)
+                             : Result<std::filesystem::path>(fail(executable.error()));
     if (target)
       app.restart(*target);
     else

@@ -32,12 +32,12 @@ struct Pipe {
 // inherit them: a stray copy of an input pipe's write end would keep that child waiting forever.
 Result<Pipe> make_pipe() {
   int fds[2];
-#if defined(__linux__)
+#if defined(ZUVO_HAVE_PIPE2)
   if (::pipe2(fds, O_CLOEXEC) != 0) return fail(os_error_text(errno));
   return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
 #else
-  // Without pipe2 there is a short window before FD_CLOEXEC is set; on Apple systems
-  // POSIX_SPAWN_CLOEXEC_DEFAULT below closes that window for the children we start.
+  // Without pipe2 there is a short window before FD_CLOEXEC is set; where the C library lacks it
+  // (Apple's), POSIX_SPAWN_CLOEXEC_DEFAULT below closes that window for the children we start.
   if (::pipe(fds) != 0) return fail(os_error_text(errno));
   Pipe pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
   ::fcntl(pipe.read.get(), F_SETFD, FD_CLOEXEC);

@@ -2,7 +2,7 @@
 
 #include "runtime/async_app.hpp"
 #include "runtime/contain.hpp"
-#include "runtime/platform.hpp"
+#include "platform/platform.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime {
@@ -65,7 +65,7 @@ void App::spawn_call(Responder responder, std::string command,
 void App::exit(int code) const { runtime_->backend().exit(code); }
 void App::restart() const {
   // An empty path fails the exec, which the backend reports; the system always knows its own here.
-  restart(executable_path().value_or(std::filesystem::path()));
+  restart(platform::executable_path().value_or(std::filesystem::path()));
 }
 void App::restart(const std::filesystem::path& executable) const { runtime_->backend().restart(executable); }
 

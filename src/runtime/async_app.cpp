@@ -1,6 +1,6 @@
 #include "runtime/async_app.hpp"
 
-#include "runtime/platform.hpp"
+#include "platform/platform.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime {
@@ -15,7 +15,7 @@ void AsyncApp::spawn(std::function<void(const AsyncApp&)> task) const {
 }
 
 void AsyncApp::exit(int code) const { runtime_->backend().exit(code); }
-void AsyncApp::restart() const { restart(executable_path().value_or(std::filesystem::path())); }
+void AsyncApp::restart() const { restart(platform::executable_path().value_or(std::filesystem::path())); }
 void AsyncApp::restart(const std::filesystem::path& executable) const { runtime_->backend().restart(executable); }
 
 std::span<const std::unique_ptr<Plugin>> AsyncApp::plugins() const { return runtime_->calls().plugins(); }

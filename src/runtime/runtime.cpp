@@ -1,6 +1,6 @@
 #include "runtime/runtime.hpp"
 
-#include "runtime/platform.hpp"
+#include "platform/platform.hpp"
 
 namespace zuvo::runtime {
 
@@ -15,7 +15,7 @@ Runtime::Runtime(Context context, Backend& backend, unsigned workers)
       trays_(backend),
       menu_activations_(app_, backend, menu_bars_, trays_),
       tasks_(workers) {
-  (void)executable_path();  // remembered before anything can replace the file
+  (void)platform::executable_path();  // remembered before anything can replace the file
 }
 
 Runtime::~Runtime() {

@@ -1,15 +1,15 @@
 #pragma once
-// The platform this build offers in update requests and looks up in release manifests. A macOS
-// build installs an application bundle ("app"); a Linux build installs its own directory
-// (<prefix>/lib/zuvo, marked by zuvo-bundle.json), a kind named "dir".
+// The platform this build offers in update requests and looks up in release manifests: the
+// system's name and the kind of installation it replaces, as the platform names them, and the
+// processor.
 #include <string_view>
 
-#include "runtime/platform.hpp"
+#include "platform/platform.hpp"
 
 namespace zuvo::updater {
 
-inline std::string_view target() { return runtime::host_os() == runtime::HostOs::MacOS ? "darwin" : "linux"; }
-inline std::string_view bundle_kind() { return runtime::host_os() == runtime::HostOs::MacOS ? "app" : "dir"; }
+inline std::string_view target() { return platform::this_platform().update_target; }
+inline std::string_view bundle_kind() { return platform::this_platform().bundle_kind; }
 
 #if defined(__x86_64__)
 inline constexpr std::string_view kArch = "x86_64";

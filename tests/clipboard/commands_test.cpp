@@ -1,10 +1,15 @@
 // The four clipboard commands from the page's side, on the desktop clipboard of the headless backend.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdint>
+#include <filesystem>
 
 #include "clipboard/copy_target.hpp"
+#include "platform/platform.hpp"
 #include "support/app_fixture.hpp"
+#include "support/temp_home.hpp"
 
 namespace zuvo::testing {
 namespace {
@@ -104,6 +109,34 @@ TEST_F(ClipboardCommandsTest, AClipboardTheDesktopRefusesIsReportedPerFlavour) {
 TEST_F(ClipboardCommandsTest, OnThisSystemCopiesGoToTheDesktopClipboard) {
   auto target = clipboard::system_copy_target(runtime::AsyncApp(*runtime));
   EXPECT_NE(dynamic_cast<clipboard::DesktopClipboardTarget*>(target.get()), nullptr);
+}
+
+// A macOS build copies through the system tools instead: here the stand-in pbcopy, first on PATH,
+// records what it read.
+TEST_F(ClipboardCommandsTest, OnMacOsCopiesGoThroughTheSystemTools) {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "zuvo-copy-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path root = pattern;
+  for (const char* dir : {"calls", "control"}) fs::create_directory(root / dir);
+  const std::string old_path = ::getenv("PATH") ? ::getenv("PATH") : "";
+  ::setenv("ZUVO_STAND_IN_DIR", root.c_str(), 1);
+  ::setenv("PATH", (std::string(ZUVO_STAND_INS) + ":" + old_path).c_str(), 1);
+
+  auto target = clipboard::system_copy_target(platform::macos_platform(), runtime::AsyncApp(*runtime));
+  const bool system_tools = dynamic_cast<clipboard::SystemToolTarget*>(target.get()) != nullptr;
+  const auto copied = target->copy_text("Grüße ✓");
+  std::vector<std::string> inputs;
+  for (const auto& call : fs::directory_iterator(root / "calls"))
+    if (call.path().filename().string().starts_with("pbcopy.")) inputs.push_back(read_file(call.path() / "stdin"));
+
+  ::setenv("PATH", old_path.c_str(), 1);
+  ::unsetenv("ZUVO_STAND_IN_DIR");
+  fs::remove_all(root);
+  EXPECT_TRUE(system_tools);
+  EXPECT_EQ(copied, Status{});
+  EXPECT_EQ(inputs, std::vector<std::string>{"Grüße ✓"});
+  EXPECT_TRUE(backend.clipboard.empty());
 }
 
 }  // namespace

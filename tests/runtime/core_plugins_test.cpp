@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/platform.hpp"
 #include "runtime/core_plugins.hpp"
-#include "runtime/platform.hpp"
 #include "runtime/plugin_table.hpp"
 #include "support/app_fixture.hpp"
 
@@ -59,7 +59,7 @@ TEST_F(CorePluginsTest, AppAnswers) {
       {"name", c.product_name},
       {"identifier", c.identifier},
       {"runtime_version", std::string(runtime::kRuntimeVersion)},
-      {"bundle_type", runtime::host_os() == runtime::HostOs::MacOS ? "app" : "directory"},
+      {"bundle_type", platform::this_platform().update_target == "darwin" ? "app" : "directory"},
       {"supports_multiple_windows", false},
   };
   for (const auto& [command, expected] : cases) EXPECT_EQ(answer(std::string("plugin:app|") + command), expected);

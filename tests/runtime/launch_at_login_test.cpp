@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using runtime::LaunchAtLogin;
-using runtime::LoginMechanism;
+using platform::LoginMechanism;
 
 const std::vector<std::string> kArgv{"/Applications/Zuvo.app/Contents/MacOS/Zuvo", "--flag", "--minimized"};
 
@@ -167,7 +167,7 @@ TEST_F(LaunchAtLoginManagerTest, TheRunningProgramsPathIsAbsoluteAndExists) {
   ASSERT_TRUE(path) << path.error();
   EXPECT_TRUE(fs::path(*path).is_absolute());
   EXPECT_TRUE(fs::exists(*path));
-  EXPECT_EQ(runtime::native_login_mechanism(), LoginMechanism::XdgAutostart);
+  EXPECT_EQ(platform::this_platform().login_mechanism, LoginMechanism::XdgAutostart);
 }
 
 }  // namespace

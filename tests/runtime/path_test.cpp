@@ -13,7 +13,7 @@ namespace zuvo::testing {
 namespace {
 
 namespace pp = runtime::core::posix_path;
-using runtime::HostOs;
+using platform::FolderLayout;
 using runtime::core::BaseDirectory;
 using runtime::core::DirectoryEnv;
 
@@ -73,9 +73,9 @@ TEST(PosixPath, JoinAndResolve) {
   for (const auto& [parts, out] : resolves) EXPECT_EQ(pp::resolve(parts, "/work"), out);
 }
 
-DirectoryEnv fake_env(HostOs os, std::map<std::string, std::string> vars, std::map<std::string, std::string> files = {}) {
+DirectoryEnv fake_env(FolderLayout folders, std::map<std::string, std::string> vars, std::map<std::string, std::string> files = {}) {
   DirectoryEnv env;
-  env.os = os;
+  env.folders = folders;
   env.identifier = "com.example.app";
   env.getenv = [vars](const char* name) -> std::optional<std::string> {
     auto it = vars.find(name);
@@ -92,8 +92,8 @@ DirectoryEnv fake_env(HostOs os, std::map<std::string, std::string> vars, std::m
 }
 
 TEST(BaseDirectories, LinuxFollowsXdg) {
-  const auto bare = fake_env(HostOs::Linux, {{"HOME", "/home/u/"}});
-  const auto xdg = fake_env(HostOs::Linux,
+  const auto bare = fake_env(FolderLayout::Xdg, {{"HOME", "/home/u/"}});
+  const auto xdg = fake_env(FolderLayout::Xdg,
                             {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/d"}, {"XDG_CONFIG_HOME", "/c"},
                              {"XDG_CACHE_HOME", "/k"}, {"XDG_STATE_HOME", "/s"}, {"XDG_RUNTIME_DIR", "/run/user/1"},
                              {"XDG_BIN_HOME", "relative/ignored"}},
@@ -152,12 +152,12 @@ TEST(BaseDirectories, LinuxFollowsXdg) {
       EXPECT_EQ(got.error(), "the " + std::string(name) + " folder has no value on this desktop");
     }
   }
-  EXPECT_EQ(*runtime::core::resolve_base_directory(BaseDirectory::Home, fake_env(HostOs::Linux, {{"HOME", "rel"}})),
+  EXPECT_EQ(*runtime::core::resolve_base_directory(BaseDirectory::Home, fake_env(FolderLayout::Xdg, {{"HOME", "rel"}})),
             "/home/account");
 }
 
 TEST(BaseDirectories, MacOsUsesItsLibraryFolders) {
-  const auto env = fake_env(HostOs::MacOS, {{"HOME", "/Users/u"}, {"XDG_DATA_HOME", "/ignored"}});
+  const auto env = fake_env(FolderLayout::Library, {{"HOME", "/Users/u"}, {"XDG_DATA_HOME", "/ignored"}});
   const std::pair<BaseDirectory, const char*> cases[] = {
       {BaseDirectory::AppData, "/Users/u/Library/Application Support/com.example.app"},
       {BaseDirectory::AppConfig, "/Users/u/Library/Application Support/com.example.app"},

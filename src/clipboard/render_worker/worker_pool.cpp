@@ -12,11 +12,11 @@
 #include "clipboard/render/prescan.hpp"
 #include "clipboard/render_worker/limits.hpp"
 #include "clipboard/render_worker/protocol.hpp"
+#include "base/text.hpp"
+#include "platform/platform.hpp"
 #include "process/child_process.hpp"
 #include "process/os_error.hpp"
 #include "process/pipe_write.hpp"
-#include "runtime/platform.hpp"
-#include "base/text.hpp"
 
 namespace zuvo::clipboard {
 
@@ -206,7 +206,7 @@ Result<RenderedLogo> RenderWorkerPool::render(std::string_view svg_text) {
 }
 
 Result<std::filesystem::path> render_worker_beside_this_program() {
-  auto executable = runtime::executable_path();
+  auto executable = platform::executable_path();
   if (!executable) return fail(executable.error());
   return executable->parent_path() / kRenderWorkerName;
 }

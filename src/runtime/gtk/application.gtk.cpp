@@ -12,7 +12,6 @@
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/launch_args.hpp"
 #include "runtime/gtk/url_scheme.gtk.hpp"
-#include "runtime/platform.hpp"
 #include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::gtk {

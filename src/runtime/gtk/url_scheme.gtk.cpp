@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "runtime/gtk/owned.gtk.hpp"
-#include "runtime/platform.hpp"
+#include "platform/platform.hpp"
 
 namespace zuvo::runtime::gtk {
 
 Status register_desktop_entry(const std::string& app_id, LauncherEntry launcher) {
-  const auto executable = executable_path();
+  const auto executable = platform::executable_path();
   if (!executable) return fail("cannot find the application's executable: " + executable.error());
   launcher.executable = executable->string();
   std::error_code ec;

@@ -8,7 +8,6 @@
 
 #include "runtime/app.hpp"
 #include "base/atomic_file.hpp"
-#include "runtime/platform.hpp"
 #include "runtime/plugins/launch_agent.hpp"
 #include "runtime/plugins/xdg_autostart.hpp"
 
@@ -48,12 +47,8 @@ std::unexpected<std::string> system_error(const std::error_code& ec) { return fa
 
 }  // namespace
 
-LoginMechanism native_login_mechanism() {
-  return host_os() == HostOs::MacOS ? LoginMechanism::LaunchAgent : LoginMechanism::XdgAutostart;
-}
-
 Result<std::string> current_executable_path() {
-  auto path = executable_path();
+  auto path = platform::executable_path();
   if (!path) return fail(path.error());
   return path->string();
 }
@@ -62,7 +57,7 @@ Result<fs::path> LaunchAtLogin::file() const {
   if (!usable_name(options_.name)) return fail(std::string(kInvalidLoginName) + options_.name);
   auto home = home_folder();
   if (!home) return home;
-  if (options_.mechanism == LoginMechanism::LaunchAgent) return launch_agent::file_path(*home, options_.name);
+  if (options_.mechanism == platform::LoginMechanism::LaunchAgent) return launch_agent::file_path(*home, options_.name);
   return xdg_autostart::file_path(*home, environment("XDG_CONFIG_HOME"), options_.name);
 }
 
@@ -86,7 +81,7 @@ Status LaunchAtLogin::enable() const {
 
   std::vector<std::string> argv{*exe};
   argv.insert(argv.end(), options_.args.begin(), options_.args.end());
-  auto contents = options_.mechanism == LoginMechanism::LaunchAgent ? launch_agent::render(options_.name, argv)
+  auto contents = options_.mechanism == platform::LoginMechanism::LaunchAgent ? launch_agent::render(options_.name, argv)
                                                                     : xdg_autostart::render(options_.name, argv);
   if (!contents) return fail(contents.error());
 

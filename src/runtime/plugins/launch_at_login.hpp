@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.hpp"
 #include "runtime/plugin.hpp"
 
 namespace zuvo::runtime {
@@ -16,10 +17,6 @@ inline constexpr std::string_view kAppPathMissing = "app path doesn't exist: ";
 inline constexpr std::string_view kHomeUnknown = "the home folder is not known";
 inline constexpr std::string_view kInvalidLoginName = "not a usable launch-at-login name: ";
 inline constexpr std::string_view kUnsupportedLauncher = "unsupported macOS launcher: ";
-
-enum class LoginMechanism { LaunchAgent, XdgAutostart };
-// The launch agent on macOS builds, the autostart entry on every other.
-LoginMechanism native_login_mechanism();
 
 using ExecutablePath = std::function<Result<std::string>()>;
 // The running program's own path, as the system reports it.
@@ -31,7 +28,7 @@ class LaunchAtLogin {
   struct Options {
     std::string name;                // the product name: the file's name and the agent's label
     std::vector<std::string> args;   // after the executable path
-    LoginMechanism mechanism = native_login_mechanism();
+    platform::LoginMechanism mechanism = platform::this_platform().login_mechanism;
     ExecutablePath executable_path = current_executable_path;
   };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "platform/platform.hpp"
 #include "updater/check/http.hpp"
 #include "updater/record.hpp"
 
@@ -23,9 +24,14 @@ struct CheckSettings {
 // is an https URL.
 Status check_endpoints_secure(const std::vector<std::string>& endpoints);
 
-// From the running executable's path: its directory, or the ".app" two levels above a
-// "Contents/MacOS" directory; "Failed to determine updater package extract path." otherwise.
+inline constexpr std::string_view kNoInstallLocation = "Failed to determine updater package extract path.";
+
+// What an update replaces for the running executable, as `system` lays installations out (this
+// build's platform unless told): its directory, or on macOS the ".app" two levels above a
+// "Contents/MacOS" directory; kNoInstallLocation otherwise.
 Result<std::filesystem::path> install_location_for(const std::filesystem::path& executable);
+Result<std::filesystem::path> install_location_for(const platform::Platform& system,
+                                                   const std::filesystem::path& executable);
 
 // No update (nullopt), an update record, or the failure's text.
 Result<std::optional<UpdateRecord>> check_for_update(const CheckSettings& settings);

@@ -8,10 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "process/child_process.hpp"
-#include "runtime/platform.hpp"
 #include "base/text.hpp"
-#include "updater/package/elevate.hpp"
+#include "platform/platform.hpp"
+#include "process/child_process.hpp"
 #include "updater/package/extract.hpp"
 #include "updater/package/temp_dir.hpp"
 
@@ -72,7 +71,7 @@ void touch(const fs::path& location) {
 }  // namespace
 
 Status install_package(std::span<const std::uint8_t> package, const fs::path& location, const InstallOptions& options) {
-  const bool check_markers = runtime::host_os() != runtime::HostOs::MacOS;
+  const bool check_markers = platform::this_platform().install_needs_marker;
   if (check_markers && !is_zuvo_bundle(location)) {
     return fail(fill(kNotABundleFormat, {location.string()}));
   }
@@ -104,7 +103,8 @@ Status install_package(std::span<const std::uint8_t> package, const fs::path& lo
     }
   }
   if (denied(ec)) {
-    const auto run = options.run_elevated ? options.run_elevated : run_elevated_by_system;
+    auto run = options.run_elevated;
+    if (!run) run = [](const std::string& command) { return platform::this_platform().run_elevated(command); };
     if (!run(elevated_move_command(staging->path(), location))) return fail(std::string(kMoveIntoPlaceFailed));
     touch(location);
     return {};

@@ -16,7 +16,8 @@ namespace zuvo::updater {
 struct InstallOptions {
   // Runs one shell command with administrator rights (the system asks the user) and answers whether
   // it ran and succeeded. Empty: the platform's way (osascript on macOS, pkexec on Linux), run from
-  // the calling thread. The application passes one that runs osascript on the UI thread.
+  // the calling thread. The application passes one that runs it on the UI thread where the platform
+  // must.
   std::function<Status(const std::string& shell_command)> run_elevated;
   // For tests: runs once the running bundle has been moved aside, just before the new one moves in;
   // a failure it answers stands for the new bundle failing to move in.
@@ -26,7 +27,8 @@ struct InstallOptions {
 inline constexpr std::string_view kMoveIntoPlaceFailed = "Failed to move the new app into place";
 
 // Unpacks `package` (gzip + tar, first path component dropped) and installs it at `location`.
-// Refuses, before touching anything, a Linux install location that is not a Zuvo bundle directory.
+// Refuses, before touching anything, an install location that is not a Zuvo bundle directory where
+// the platform marks its installations (Linux).
 Status install_package(std::span<const std::uint8_t> package, const std::filesystem::path& location,
                        const InstallOptions& options = {});
 

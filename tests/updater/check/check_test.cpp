@@ -205,7 +205,9 @@ TEST(CheckEndpointsSecure, EveryEndpointMustBeHttps) {
   }
 }
 
+// Laid out as a macOS build lays it out, whichever system runs the test.
 TEST(InstallLocation, BundleOrExecutableDirectory) {
+  const auto& macos = platform::macos_platform();
   const std::pair<std::string, std::string> rows[] = {
       {"/Applications/Zuvo.app/Contents/MacOS/Zuvo", "/Applications/Zuvo.app"},
       {"/Users/me/Apps/Zuvo Beta.app/Contents/MacOS/zuvo", "/Users/me/Apps/Zuvo Beta.app"},
@@ -213,12 +215,12 @@ TEST(InstallLocation, BundleOrExecutableDirectory) {
       {"/zuvo", "/"},
   };
   for (const auto& [executable, location] : rows) {
-    const auto found = install_location_for(executable);
+    const auto found = install_location_for(macos, executable);
     ASSERT_TRUE(found) << executable << ": " << found.error();
     EXPECT_EQ(*found, location);
   }
   for (const auto executable : {"zuvo", "Contents/MacOS/zuvo", ""}) {
-    const auto found = install_location_for(executable);
+    const auto found = install_location_for(macos, executable);
     ASSERT_FALSE(found) << executable;
     EXPECT_EQ(found.error(), "Failed to determine updater package extract path.");
   }

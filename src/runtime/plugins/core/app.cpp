@@ -2,7 +2,7 @@
 #include <array>
 
 #include "runtime/core_plugins.hpp"
-#include "runtime/platform.hpp"
+#include "platform/platform.hpp"
 #include "runtime/plugin_table.hpp"
 #include "runtime/plugins/core/args.hpp"
 #include "runtime/plugins/core/core.hpp"
@@ -33,7 +33,7 @@ Result<Json> runtime_version(App&, const PluginCall&) { return Json(std::string(
 
 // How the application is installed: a bundle on macOS; elsewhere a plain folder with the executable
 // and what it ships, which is all the Linux builds make.
-Result<Json> bundle_type(App&, const PluginCall&) { return Json(host_os() == HostOs::MacOS ? "app" : "directory"); }
+Result<Json> bundle_type(App&, const PluginCall&) { return Json(platform::this_platform().bundle_type); }
 
 // The two configured windows are all there is: pages cannot open more.
 Result<Json> supports_multiple_windows(App&, const PluginCall&) { return Json(false); }

@@ -151,7 +151,7 @@ Result<std::string> resolve_base_directory(BaseDirectory dir, const DirectoryEnv
       out = posix_path::dirname(*exe);
       break;
     }
-    default: out = env.os == HostOs::MacOS ? macos_dir(dir, env) : linux_dir(dir, env);
+    default: out = env.folders == platform::FolderLayout::Library ? macos_dir(dir, env) : linux_dir(dir, env);
   }
   if (!out) return fail(no_value(dir));
   return *out;
@@ -196,7 +196,7 @@ std::map<std::string, std::string> parse_user_dirs(std::string_view text, std::s
 
 DirectoryEnv DirectoryEnv::current(std::string identifier) {
   DirectoryEnv env;
-  env.os = host_os();
+  env.folders = platform::this_platform().folder_layout;
   env.identifier = std::move(identifier);
   env.getenv = [](const char* name) -> std::optional<std::string> {
     const char* v = ::getenv(name);
@@ -216,7 +216,7 @@ DirectoryEnv DirectoryEnv::current(std::string identifier) {
     return std::string(pw->pw_dir);
   };
   env.executable = []() -> Result<std::string> {
-    auto p = executable_path();
+    auto p = platform::executable_path();
     if (!p) return fail(p.error());
     return p->string();
   };

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/platform.hpp"
 #include "base/result.hpp"
+#include "platform/platform.hpp"
 
 namespace zuvo::runtime::core {
 
@@ -43,7 +43,7 @@ std::optional<BaseDirectory> base_directory_numbered(std::int64_t number);
 
 // What the answers depend on, so that they can be worked out for another system or user.
 struct DirectoryEnv {
-  HostOs os = HostOs::Linux;
+  platform::FolderLayout folders = platform::FolderLayout::Xdg;
   std::string identifier;  // the application's, names its own folders
   std::function<std::optional<std::string>(const char*)> getenv;
   std::function<std::optional<std::string>(const std::string&)> read_file;

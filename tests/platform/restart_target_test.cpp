@@ -1,5 +1,4 @@
-#include "updater/package/restart_target.hpp"
-
+// Which file a macOS build starts after an update; a Linux build starts the same path again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,9 +6,10 @@
 
 #include <plist/plist.h>
 
-#include "test_files.hpp"
+#include "platform/platform.hpp"
+#include "scratch.hpp"
 
-namespace zuvo::updater {
+namespace zuvo::platform {
 namespace {
 
 using namespace test;
@@ -27,6 +27,10 @@ std::string info_plist(const char* executable, bool binary) {
   std::string text(data, length);
   std::free(data);
   return text;
+}
+
+Result<fs::path> restart_target(const fs::path& running_executable) {
+  return macos_platform().restart_target(running_executable);
 }
 
 TEST(RestartTarget, InABundleTheNewInfoPlistNamesTheExecutable) {
@@ -48,5 +52,10 @@ TEST(RestartTarget, OutsideABundleTheSamePathAndInABrokenOneAText) {
             "The bundle's Info.plist names no CFBundleExecutable");
 }
 
+TEST(RestartTarget, OnLinuxTheSamePathEvenWhereABundleWouldBe) {
+  for (const char* path : {"/usr/lib/zuvo/zuvo", "/Applications/Zuvo.app/Contents/MacOS/zuvo"})
+    EXPECT_EQ(linux_platform().restart_target(path), fs::path(path)) << path;
+}
+
 }  // namespace
-}  // namespace zuvo::updater
+}  // namespace zuvo::platform

@@ -1,29 +1,38 @@
-#include "updater/package/restart_target.hpp"
+#include "platform/macos_bundle.hpp"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 
 #include <plist/plist.h>
 
 #include "base/owner.hpp"
 
-namespace zuvo::updater {
+namespace zuvo::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMacOsFolder = "Contents/MacOS";
-constexpr std::string_view kUnreadablePlist = "Could not read the bundle's Info.plist";
-constexpr std::string_view kNoExecutable = "The bundle's Info.plist names no CFBundleExecutable";
 
 void free_text(char* text) { std::free(text); }
 
 }  // namespace
 
-Result<fs::path> restart_target(const fs::path& running_executable) {
+std::optional<fs::path> bundle_of(const fs::path& executable) {
+  const fs::path directory = executable.parent_path();
+  if (directory.empty()) return std::nullopt;
+  // The executable sits in X.app/Contents/MacOS; the bundle is replaced whole.
+  if (directory.string().find(kMacOsFolder) == std::string::npos) return directory;
+  const fs::path contents = directory.parent_path();
+  if (contents.empty() || contents == directory) return std::nullopt;
+  const fs::path bundle = contents.parent_path();
+  if (bundle.empty() || bundle == contents) return std::nullopt;
+  return bundle;
+}
+
+Result<fs::path> bundle_restart_target(const fs::path& running_executable) {
   const auto folder = running_executable.parent_path();
   if (folder.string().find(kMacOsFolder) == std::string::npos) return running_executable;
   const auto bundle = folder.parent_path().parent_path();
@@ -36,15 +45,15 @@ Result<fs::path> restart_target(const fs::path& running_executable) {
   COwner<void, plist_free> root(raw);
   if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return fail(std::string(kUnreadablePlist));
   plist_t item = plist_dict_get_item(root.get(), "CFBundleExecutable");
-  if (!item || plist_get_node_type(item) != PLIST_STRING) return fail(std::string(kNoExecutable));
+  if (!item || plist_get_node_type(item) != PLIST_STRING) return fail(std::string(kNoBundleExecutable));
   char* value = nullptr;
   plist_get_string_val(item, &value);
   COwner<char, free_text> name(value);
   // Only a file name: the executable is looked for in this bundle's MacOS folder, nowhere else.
   const std::string_view executable = name ? name.get() : "";
   if (executable.empty() || executable.find('/') != std::string_view::npos || executable == "." || executable == "..")
-    return fail(std::string(kNoExecutable));
+    return fail(std::string(kNoBundleExecutable));
   return bundle / "Contents" / "MacOS" / std::string(executable);
 }
 
-}  // namespace zuvo::updater
+}  // namespace zuvo::platform
