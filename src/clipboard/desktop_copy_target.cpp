@@ -1,4 +1,5 @@
 #include "clipboard/copy_target.hpp"
+#include "runtime/app.hpp"
 #include "base/text.hpp"
 
 namespace zuvo::clipboard {

@@ -17,14 +17,14 @@
 
 namespace zuvo::runtime {
 
-class Runtime;
+struct Core;
 class AsyncApp;
 
 // Everything here belongs to the UI thread: windows, menus and the tray are the toolkit's, and the
 // toolkit is not thread-safe. Work on a pool thread gets an AsyncApp instead.
 class App {
  public:
-  explicit App(Runtime& runtime) : runtime_(&runtime) {}
+  explicit App(Core* core) : core_(core) {}
 
   const Context& context() const;
   const AppConfig& config() const;
@@ -73,20 +73,13 @@ class App {
   }
 
   // What plug-ins reach beyond this handle.
-  PluginHost host() const { return PluginHost(*runtime_); }
+  PluginHost host() const { return PluginHost(*core_); }
 
   // The registered plug-ins, in order; fixed once the application is built.
   std::span<const std::unique_ptr<Plugin>> plugins() const;
 
-  template <class T>
-  static T* find_plugin(std::span<const std::unique_ptr<Plugin>> plugins) {
-    for (const auto& p : plugins)
-      if (auto* hit = dynamic_cast<T*>(p.get())) return hit;
-    return nullptr;
-  }
-
  private:
-  Runtime* runtime_;
+  Core* core_;
 };
 
 }  // namespace zuvo::runtime

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "runtime/app.hpp"
+#include <filesystem>
 #include "runtime/context.hpp"
 #include "base/json.hpp"
 #include "runtime/plugin.hpp"
@@ -19,11 +19,12 @@
 
 namespace zuvo::runtime {
 
-class Runtime;
+class App;
+struct Core;
 
 class AsyncApp {
  public:
-  explicit AsyncApp(Runtime& runtime) : runtime_(&runtime) {}
+  explicit AsyncApp(Core& core) : core_(&core) {}
 
   const Context& context() const;
   const AppConfig& config() const;
@@ -39,7 +40,7 @@ class AsyncApp {
 
   template <class T>
   T* plugin() const {
-    return App::find_plugin<T>(plugins());
+    return find_plugin<T>(plugins());
   }
 
   // Runs `work(App&)` on the UI thread and answers what it answered; on the UI thread itself it
@@ -63,7 +64,7 @@ class AsyncApp {
   App& app() const;
   Status call_on_ui(std::function<void()> work) const;
 
-  Runtime* runtime_;
+  Core* core_;
 };
 
 }  // namespace zuvo::runtime

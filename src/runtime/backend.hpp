@@ -17,8 +17,7 @@
 #include "runtime/clipboard.hpp"
 #include "runtime/display.hpp"
 #include "runtime/menu/model.hpp"
-#include "runtime/tray.hpp"
-#include "runtime/window.hpp"
+#include "runtime/tray_look.hpp"
 
 namespace zuvo::runtime {
 

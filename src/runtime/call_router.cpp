@@ -2,11 +2,10 @@
 
 #include "base/text.hpp"
 #include "runtime/contain.hpp"
-#include "runtime/core_plugins.hpp"
 
 namespace zuvo::runtime {
 
-CallRouter::CallRouter(const AclTable& acl, App& app) : acl_(acl), app_(app), core_plugins_(make_core_plugins()) {}
+CallRouter::CallRouter(const AclTable& acl, App& app) : acl_(acl), app_(app) {}
 
 Status CallRouter::initialize_plugins(const std::function<Json(std::string_view name)>& settings_of) {
   for (auto& p : core_plugins_)

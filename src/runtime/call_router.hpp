@@ -26,6 +26,7 @@ class CallRouter {
   CallRouter(const AclTable& acl, App& app);
 
   // Assembly: the built-in plug-ins are always there and come first.
+  void add_core_plugin(std::unique_ptr<Plugin> plugin) { core_plugins_.push_back(std::move(plugin)); }
   void add_plugin(std::unique_ptr<Plugin> plugin) { plugins_.push_back(std::move(plugin)); }
   void set_handler(InvokeHandler handler) { handler_ = std::move(handler); }
   // Initialises every plug-in with its settings; an error means the application cannot be built.

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "runtime/plugin.hpp"
+#include "runtime/version.hpp"
 
 namespace zuvo::runtime {
 
 std::vector<std::unique_ptr<Plugin>> make_core_plugins();
-
-// The runtime's own version, answered by `plugin:app|runtime_version`.
-inline constexpr std::string_view kRuntimeVersion = "1.0.0";
 
 }  // namespace zuvo::runtime

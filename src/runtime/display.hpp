@@ -8,6 +8,12 @@
 
 namespace zuvo::runtime {
 
+// A pointer position: physical screen pixels, fractional where the system reports so.
+struct PhysicalPosition {
+  double x = 0;
+  double y = 0;
+};
+
 struct PixelPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/menu/model.hpp"
-#include "runtime/tray.hpp"
+#include "runtime/tray_look.hpp"
 
 namespace zuvo::runtime {
 

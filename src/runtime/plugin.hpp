@@ -1,5 +1,7 @@
 #pragma once
 // A plug-in owns the commands `plugin:<name>|<command>` and receives its JSON settings at start-up.
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "runtime/invoke.hpp"
@@ -19,5 +21,13 @@ class Plugin {
   // Handles one of its commands (the part after '|'); false when it has no such command.
   virtual bool invoke(App& /*app*/, std::string_view /*command*/, Invoke& /*call*/) { return false; }
 };
+
+// The first registered plug-in of type T, if any.
+template <class T>
+T* find_plugin(std::span<const std::unique_ptr<Plugin>> plugins) {
+  for (const auto& p : plugins)
+    if (auto* hit = dynamic_cast<T*>(p.get())) return hit;
+  return nullptr;
+}
 
 }  // namespace zuvo::runtime

@@ -14,13 +14,13 @@ namespace zuvo::runtime {
 class EventHub;
 class MenuBars;
 class ResourceTable;
-class Runtime;
+struct Core;
 class TrayRegistry;
 struct Integration;
 
 class PluginHost {
  public:
-  explicit PluginHost(Runtime& runtime) : runtime_(&runtime) {}
+  explicit PluginHost(Core& core) : core_(&core) {}
 
   // What each page made and holds, by webview.
   ResourceTable& resources() const;
@@ -44,7 +44,7 @@ class PluginHost {
   std::weak_ptr<const bool> alive_token() const;
 
  private:
-  Runtime* runtime_;
+  Core* core_;
 };
 
 }  // namespace zuvo::runtime

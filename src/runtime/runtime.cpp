@@ -1,35 +1,18 @@
 #include "runtime/runtime.hpp"
 
 #include "platform/platform.hpp"
+#include "runtime/core_plugins.hpp"
 
 namespace zuvo::runtime {
 
 Runtime::Runtime(Context context, Backend& backend, unsigned workers)
-    : context_(std::move(context)),
-      backend_(backend),
-      app_(*this),
-      ui_(backend),
-      calls_(context_.acl, app_),
-      events_(backend, ui_),
-      menu_bars_(backend),
-      trays_(backend),
-      menu_activations_(app_, backend, menu_bars_, trays_),
-      tasks_(workers) {
+    : app_(&core_), core_(std::move(context), backend, app_, workers) {
+  for (auto& plugin : make_core_plugins()) core_.calls.add_core_plugin(std::move(plugin));
   (void)platform::executable_path();  // remembered before anything can replace the file
 }
 
-Runtime::~Runtime() {
-  // Posted work can no longer run and waiting tasks are released; then the tasks finish while
-  // everything they may use is still here.
-  ui_.close();
-  tasks_.shutdown();
-  // Page-made tray icons and menus go now, while what their release touches is still here; with
-  // the runtime going they no longer call the backend.
-  resources_.drop_all();
-}
-
 Status Runtime::initialize_plugins() {
-  return calls_.initialize_plugins([this](std::string_view name) { return context_.config.plugin_settings(name); });
+  return core_.calls.initialize_plugins([this](std::string_view name) { return core_.context.config.plugin_settings(name); });
 }
 
 Status Runtime::ready() {
@@ -41,21 +24,21 @@ Status Runtime::ready() {
 }
 
 void Runtime::window_visibility_changed(std::string_view label, bool visible) {
-  events_.tell_registered(visible ? kWindowShownEvent : kWindowHiddenEvent, Json(std::string(label)));
+  core_.events.tell_registered(visible ? kWindowShownEvent : kWindowHiddenEvent, Json(std::string(label)));
 }
 
 void Runtime::theme_changed(Theme theme) {
-  events_.tell_registered(kThemeChangedEvent, Json(theme == Theme::Dark ? "dark" : "light"));
+  core_.events.tell_registered(kThemeChangedEvent, Json(theme == Theme::Dark ? "dark" : "light"));
 }
 
 void Runtime::page_reset(std::string_view webview_label) {
-  events_.hub().drop_webview(webview_label);
-  menu_bars_.page_gone(webview_label);
-  resources_.drop_owner(webview_label);
+  core_.events.hub().drop_webview(webview_label);
+  core_.menu_bars.page_gone(webview_label);
+  core_.resources.drop_owner(webview_label);
 }
 
 void Runtime::open_urls(std::vector<std::string> urls) {
-  if (integration_.on_open_urls) integration_.on_open_urls(std::move(urls));
+  if (core_.integration.on_open_urls) core_.integration.on_open_urls(std::move(urls));
 }
 
 Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {

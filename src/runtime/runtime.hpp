@@ -1,7 +1,6 @@
 #pragma once
-// The core behind App: it assembles the application and holds its rooms — the UI thread's work,
-// page-call routing, events, the windows' handlers, the menu bars, the tray icons, what pages made,
-// and what plug-ins tell the backend — and it is where the backend reports. It is made, used and
+// The application as the backend sees it: it assembles the application around the core's rooms
+// (core.hpp) and is where the backend reports. It is made, used and
 // destroyed on the UI thread; what other threads may use is said where it is.
 #include <functional>
 #include <memory>
@@ -10,20 +9,9 @@
 #include <vector>
 
 #include "runtime/app.hpp"
-#include "runtime/backend.hpp"
-#include "runtime/call_router.hpp"
-#include "runtime/context.hpp"
-#include "runtime/event_router.hpp"
-#include "runtime/integration.hpp"
-#include "runtime/invoke.hpp"
-#include "runtime/menu_activations.hpp"
-#include "runtime/menu_bars.hpp"
+#include "runtime/async_app.hpp"
+#include "runtime/core.hpp"
 #include "runtime/plugin.hpp"
-#include "runtime/resources.hpp"
-#include "runtime/task_pool.hpp"
-#include "runtime/tray_registry.hpp"
-#include "runtime/ui_thread.hpp"
-#include "runtime/window_events.hpp"
 
 namespace zuvo::runtime {
 
@@ -35,35 +23,34 @@ inline constexpr std::string_view kRunFailed = "error while running the applicat
 class Runtime {
  public:
   Runtime(Context context, Backend& backend, unsigned workers = 4);
-  // Tasks still running are finished first (nothing they use is gone while they run); work they
-  // wait for on the UI thread is answered kClosing, and work posted to the UI thread is dropped.
-  ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
   App& app() { return app_; }
-  const Context& context() const { return context_; }
-  Backend& backend() { return backend_; }
+  // What a pool thread may use; see async_app.hpp.
+  AsyncApp async() { return AsyncApp(core_); }
+  const Context& context() const { return core_.context; }
+  Backend& backend() { return core_.backend; }
 
   // ---- the rooms ----
-  UiThread& ui() { return ui_; }
-  CallRouter& calls() { return calls_; }
-  EventRouter& events() { return events_; }
-  WindowEvents& window_events() { return window_events_; }
-  MenuBars& menu_bars() { return menu_bars_; }
-  const MenuBars& menu_bars() const { return menu_bars_; }
-  TrayRegistry& trays() { return trays_; }
-  const TrayRegistry& trays() const { return trays_; }
-  MenuActivations& menu_activations() { return menu_activations_; }
-  ResourceTable& resources() { return resources_; }
-  Integration& integration() { return integration_; }
-  TaskPool& tasks() { return tasks_; }
+  UiThread& ui() { return core_.ui; }
+  CallRouter& calls() { return core_.calls; }
+  EventRouter& events() { return core_.events; }
+  WindowEvents& window_events() { return core_.window_events; }
+  MenuBars& menu_bars() { return core_.menu_bars; }
+  const MenuBars& menu_bars() const { return core_.menu_bars; }
+  TrayRegistry& trays() { return core_.trays; }
+  const TrayRegistry& trays() const { return core_.trays; }
+  MenuActivations& menu_activations() { return core_.menu_activations; }
+  ResourceTable& resources() { return core_.resources; }
+  Integration& integration() { return core_.integration; }
+  TaskPool& tasks() { return core_.tasks; }
 
   // ---- assembly, in the order the builder applies it ----
-  void add_plugin(std::unique_ptr<Plugin> plugin) { calls_.add_plugin(std::move(plugin)); }
+  void add_plugin(std::unique_ptr<Plugin> plugin) { core_.calls.add_plugin(std::move(plugin)); }
   void set_setup(SetupHook hook) { setup_ = std::move(hook); }
-  void add_menu_listener(MenuEventHandler handler) { menu_activations_.listen(std::move(handler)); }
-  void set_invoke_handler(InvokeHandler handler) { calls_.set_handler(std::move(handler)); }
+  void add_menu_listener(MenuEventHandler handler) { core_.menu_activations.listen(std::move(handler)); }
+  void set_invoke_handler(InvokeHandler handler) { core_.calls.set_handler(std::move(handler)); }
   // Initialises the plug-ins with their settings; an error means the application cannot be built.
   Status initialize_plugins();
 
@@ -71,13 +58,13 @@ class Runtime {
   // The configured windows exist: runs the setup step once. The error is the full fatal message.
   Status ready();
   // A page call; every call is answered exactly once.
-  void invoke(Invoke call) { calls_.invoke(std::move(call)); }
+  void invoke(Invoke call) { core_.calls.invoke(std::move(call)); }
   // The user chose this entry, or the first entry with this id.
-  void menu_activated(const MenuItem& item) { menu_activations_.activated(item); }
-  void menu_activated(std::string_view id) { menu_activations_.activated(id); }
-  void tray_icon_event(const TrayIconEvent& event) { trays_.icon_event(app_, event); }
+  void menu_activated(const MenuItem& item) { core_.menu_activations.activated(item); }
+  void menu_activated(std::string_view id) { core_.menu_activations.activated(id); }
+  void tray_icon_event(const TrayIconEvent& event) { core_.trays.icon_event(app_, event); }
   // Answers whether the window may close.
-  bool window_event(std::string_view label, WindowEvent& event) { return window_events_.report(label, event); }
+  bool window_event(std::string_view label, WindowEvent& event) { return core_.window_events.report(label, event); }
   // A window was shown or hidden: the pages that registered for it hear "app:window-shown" or
   // "app:window-hidden" with its label.
   void window_visibility_changed(std::string_view label, bool visible);
@@ -90,22 +77,10 @@ class Runtime {
   void open_urls(std::vector<std::string> urls);
 
  private:
-  Context context_;
-  Backend& backend_;
-  App app_;
-  UiThread ui_;
-  CallRouter calls_;
-  EventRouter events_;
-  WindowEvents window_events_;
-  MenuBars menu_bars_;
-  TrayRegistry trays_;
-  MenuActivations menu_activations_;
-  ResourceTable resources_;
-  Integration integration_;
+  App app_;  // only a pointer to core_: made first, so the rooms can hand it to what they call
+  Core core_;
   SetupHook setup_;
   bool setup_done_ = false;
-  // Last, so that it is destroyed (its workers joined) before anything a task may use.
-  TaskPool tasks_;
 };
 
 // Assembles the application: plug-ins in order, then the hooks, then the context and a backend.

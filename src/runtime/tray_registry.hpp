@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "runtime/tray.hpp"
+#include "runtime/tray_look.hpp"
 
 namespace zuvo::runtime {
 

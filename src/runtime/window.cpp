@@ -1,6 +1,6 @@
 #include "runtime/window.hpp"
 
-#include "runtime/runtime.hpp"
+#include "runtime/core.hpp"
 
 namespace zuvo::runtime {
 namespace {
@@ -15,33 +15,33 @@ Result<Fact> ask(Backend& backend, std::string_view label, WindowQuery query) {
 
 }  // namespace
 
-Status Window::show() const { return runtime_->backend().act_on_window(label_, window_action::Show{}); }
-Status Window::hide() const { return runtime_->backend().act_on_window(label_, window_action::Hide{}); }
-Status Window::set_focus() const { return runtime_->backend().act_on_window(label_, window_action::Focus{}); }
+Status Window::show() const { return core_->backend.act_on_window(label_, window_action::Show{}); }
+Status Window::hide() const { return core_->backend.act_on_window(label_, window_action::Hide{}); }
+Status Window::set_focus() const { return core_->backend.act_on_window(label_, window_action::Focus{}); }
 Status Window::set_position(int x, int y) const {
-  return runtime_->backend().act_on_window(label_, window_action::Move{x, y});
+  return core_->backend.act_on_window(label_, window_action::Move{x, y});
 }
 Status Window::toggle_maximize() const {
-  return runtime_->backend().act_on_window(label_, window_action::ToggleMaximize{});
+  return core_->backend.act_on_window(label_, window_action::ToggleMaximize{});
 }
 Status Window::toggle_devtools() const {
-  return runtime_->backend().act_on_window(label_, window_action::ToggleDevtools{});
+  return core_->backend.act_on_window(label_, window_action::ToggleDevtools{});
 }
-Result<bool> Window::is_visible() const { return ask<bool>(runtime_->backend(), label_, WindowQuery::Visible); }
+Result<bool> Window::is_visible() const { return ask<bool>(core_->backend, label_, WindowQuery::Visible); }
 Result<double> Window::scale_factor() const {
-  return ask<double>(runtime_->backend(), label_, WindowQuery::ScaleFactor);
+  return ask<double>(core_->backend, label_, WindowQuery::ScaleFactor);
 }
 Result<WindowGeometry> Window::geometry() const {
-  return ask<WindowGeometry>(runtime_->backend(), label_, WindowQuery::Geometry);
+  return ask<WindowGeometry>(core_->backend, label_, WindowQuery::Geometry);
 }
 Result<WindowStates> Window::states() const {
-  return ask<WindowStates>(runtime_->backend(), label_, WindowQuery::States);
+  return ask<WindowStates>(core_->backend, label_, WindowQuery::States);
 }
 Result<PixelRect> Window::webview_bounds() const {
-  return ask<PixelRect>(runtime_->backend(), label_, WindowQuery::WebviewBounds);
+  return ask<PixelRect>(core_->backend, label_, WindowQuery::WebviewBounds);
 }
 void Window::on_window_event(WindowEventHandler handler) const {
-  runtime_->window_events().listen(label_, std::move(handler));
+  core_->window_events.listen(label_, std::move(handler));
 }
 
 }  // namespace zuvo::runtime

@@ -6,42 +6,16 @@
 #include <string_view>
 
 #include "runtime/display.hpp"
+#include "runtime/window_event.hpp"
 #include "base/result.hpp"
 
 namespace zuvo::runtime {
 
-class Runtime;
-
-struct PhysicalPosition {
-  double x = 0;
-  double y = 0;
-};
-
-enum class WindowEventKind { CloseRequested, Destroyed, Focused, Unfocused, Moved, Resized };
-
-class WindowEvent {
- public:
-  explicit WindowEvent(WindowEventKind kind) : kind_(kind) {}
-  WindowEventKind kind() const { return kind_; }
-  // Only meaningful for CloseRequested: the window stays open.
-  void prevent_close() { prevented_ = true; }
-  bool close_prevented() const { return prevented_; }
-
- private:
-  WindowEventKind kind_;
-  bool prevented_ = false;
-};
-
-using WindowEventHandler = std::function<void(WindowEvent&)>;
-
-// What a page hears when a command names a window that is not there, and what a backend answers
-// when asked to act on one.
-inline constexpr std::string_view kWindowNotFound = "window not found";
-inline std::string window_not_found(std::string_view label) { return std::string(kWindowNotFound) + ": " + std::string(label); }
+struct Core;
 
 class Window {
  public:
-  Window(Runtime& runtime, std::string label) : runtime_(&runtime), label_(std::move(label)) {}
+  Window(Core& core, std::string label) : core_(&core), label_(std::move(label)) {}
 
   const std::string& label() const { return label_; }
   Status show() const;
@@ -61,7 +35,7 @@ class Window {
   void on_window_event(WindowEventHandler handler) const;
 
  private:
-  Runtime* runtime_;
+  Core* core_;
   std::string label_;
 };
 

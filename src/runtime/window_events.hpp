@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/window.hpp"
+#include "runtime/window_event.hpp"
 
 namespace zuvo::runtime {
 

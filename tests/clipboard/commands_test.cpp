@@ -107,7 +107,7 @@ TEST_F(ClipboardCommandsTest, AClipboardTheDesktopRefusesIsReportedPerFlavour) {
 }
 
 TEST_F(ClipboardCommandsTest, OnThisSystemCopiesGoToTheDesktopClipboard) {
-  auto target = clipboard::system_copy_target(runtime::AsyncApp(*runtime));
+  auto target = clipboard::system_copy_target(runtime->async());
   EXPECT_NE(dynamic_cast<clipboard::DesktopClipboardTarget*>(target.get()), nullptr);
 }
 
@@ -123,7 +123,7 @@ TEST_F(ClipboardCommandsTest, OnMacOsCopiesGoThroughTheSystemTools) {
   ::setenv("ZUVO_STAND_IN_DIR", root.c_str(), 1);
   ::setenv("PATH", (std::string(ZUVO_STAND_INS) + ":" + old_path).c_str(), 1);
 
-  auto target = clipboard::system_copy_target(platform::macos_platform(), runtime::AsyncApp(*runtime));
+  auto target = clipboard::system_copy_target(platform::macos_platform(), runtime->async());
   const bool system_tools = dynamic_cast<clipboard::SystemToolTarget*>(target.get()) != nullptr;
   const auto copied = target->copy_text("Grüße ✓");
   std::vector<std::string> inputs;

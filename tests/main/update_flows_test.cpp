@@ -106,7 +106,7 @@ class UpdateFlowsTest : public AppFixture {
     return names;
   }
 
-  runtime::AsyncApp async() { return runtime::AsyncApp(*runtime); }
+  runtime::AsyncApp async() { return runtime->async(); }
 
   Release release;
   HttpsTestServer server;

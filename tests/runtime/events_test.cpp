@@ -91,7 +91,7 @@ TEST_F(EventsTest, EmitToTakesALabelOrATargetObject) {
 }
 
 TEST_F(EventsTest, EmittingFromAWorkerIsDeliveredOnTheUiThread) {
-  std::thread worker([&] { EXPECT_TRUE(runtime::AsyncApp(*runtime).emit("updater-status", "checking")); });
+  std::thread worker([&] { EXPECT_TRUE(runtime->async().emit("updater-status", "checking")); });
   worker.join();
   EXPECT_TRUE(backend.emitted.empty());
   backend.run_pending();

@@ -47,7 +47,7 @@ TEST_F(ThreadsTest, WorkOnTheUiThreadRunsThereAndAnswersItsResult) {
   EXPECT_TRUE(backend.windows["tray"].visible);
 
   // On the UI thread itself the work runs at once.
-  auto here = AsyncApp(*runtime).on_ui([](App&) { return 42; });
+  auto here = runtime->async().on_ui([](App&) { return 42; });
   EXPECT_EQ(here.value_or(0), 42);
 }
 
@@ -105,7 +105,7 @@ TEST_F(ThreadsTest, WorkOnTheUiThreadThatThrowsAnswersTheTaskThatWaits) {
   ASSERT_FALSE(got);
   EXPECT_EQ(got.error(), "work on the UI thread failed unexpectedly: " + std::string(kNotAText));
   // On the UI thread itself, too.
-  EXPECT_EQ(AsyncApp(*runtime).on_ui([](App&) { return text_of(Json(5)); }).error(), got.error());
+  EXPECT_EQ(runtime->async().on_ui([](App&) { return text_of(Json(5)); }).error(), got.error());
 }
 
 TEST_F(ThreadsTest, ACommandThatThrowsOnTheUiThreadIsAnswered) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/window_event.hpp"
 #include "runtime/gtk/theme_watch.gtk.hpp"
 #include "runtime/gtk/tray_tint.hpp"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <array>
 
-#include "runtime/core_plugins.hpp"
+#include "runtime/version.hpp"
 #include "platform/platform.hpp"
 #include "runtime/plugin_table.hpp"
 #include "runtime/plugins/core/args.hpp"
