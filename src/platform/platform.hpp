@@ -5,6 +5,7 @@
 // tests check the macOS one on Linux too, its tools played by stand-ins on PATH.
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,12 @@ struct Platform {
   Result<std::filesystem::path> (*restart_target)(const std::filesystem::path& running_executable);
   // The running executable's absolute path, as the system reports it now.
   Result<std::filesystem::path> (*read_executable_path)();
+  // The file login_mechanism reads for the application `name` under the user's `home`
+  // (`config_home` is $XDG_CONFIG_HOME as the environment has it), and what it holds to run
+  // `program_arguments`; text that file cannot carry is refused, naming it.
+  std::filesystem::path (*login_item_path)(const std::filesystem::path& home,
+                                           const std::optional<std::string>& config_home, std::string_view name);
+  Result<std::string> (*login_item_text)(std::string_view name, std::span<const std::string> program_arguments);
 
   // Runs `shell_command` through elevation_argv from the calling thread and waits for it. Fails
   // when the tool cannot start, the user cancels or the command fails.

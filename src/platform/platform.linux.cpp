@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/platform.hpp"
+#include "platform/xdg_autostart.hpp"
 
 namespace zuvo::platform {
 namespace {
@@ -43,6 +44,8 @@ constexpr Platform kLinux{
     .install_location = own_directory,
     .restart_target = same_executable,
     .read_executable_path = proc_self_exe,
+    .login_item_path = xdg_autostart::file_path,
+    .login_item_text = xdg_autostart::render,
 };
 
 }  // namespace

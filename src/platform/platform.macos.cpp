@@ -6,6 +6,7 @@
 
 #include "base/text.hpp"
 #include "platform/macos_bundle.hpp"
+#include "platform/launch_agent.hpp"
 #include "platform/platform.hpp"
 
 #if defined(__APPLE__)
@@ -51,6 +52,11 @@ Result<fs::path> loader_executable_path() {
 #endif
 }
 
+// Launch agents live in the user's Library whatever the XDG variables say.
+fs::path launch_agent_path(const fs::path& home, const std::optional<std::string>&, std::string_view name) {
+  return launch_agent::file_path(home, name);
+}
+
 constexpr Platform kMacOs{
     .update_target = "darwin",
     .bundle_kind = "app",
@@ -64,6 +70,8 @@ constexpr Platform kMacOs{
     .install_location = bundle_of,
     .restart_target = bundle_restart_target,
     .read_executable_path = loader_executable_path,
+    .login_item_path = launch_agent_path,
+    .login_item_text = launch_agent::render,
 };
 
 }  // namespace

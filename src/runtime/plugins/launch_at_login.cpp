@@ -8,8 +8,6 @@
 
 #include "runtime/app.hpp"
 #include "base/atomic_file.hpp"
-#include "runtime/plugins/launch_agent.hpp"
-#include "runtime/plugins/xdg_autostart.hpp"
 
 namespace zuvo::runtime {
 namespace fs = std::filesystem;
@@ -57,8 +55,7 @@ Result<fs::path> LaunchAtLogin::file() const {
   if (!usable_name(options_.name)) return fail(std::string(kInvalidLoginName) + options_.name);
   auto home = home_folder();
   if (!home) return home;
-  if (options_.mechanism == platform::LoginMechanism::LaunchAgent) return launch_agent::file_path(*home, options_.name);
-  return xdg_autostart::file_path(*home, environment("XDG_CONFIG_HOME"), options_.name);
+  return options_.system->login_item_path(*home, environment("XDG_CONFIG_HOME"), options_.name);
 }
 
 Result<bool> LaunchAtLogin::is_enabled() const {
@@ -81,8 +78,7 @@ Status LaunchAtLogin::enable() const {
 
   std::vector<std::string> argv{*exe};
   argv.insert(argv.end(), options_.args.begin(), options_.args.end());
-  auto contents = options_.mechanism == platform::LoginMechanism::LaunchAgent ? launch_agent::render(options_.name, argv)
-                                                                    : xdg_autostart::render(options_.name, argv);
+  auto contents = options_.system->login_item_text(options_.name, argv);
   if (!contents) return fail(contents.error());
 
   fs::create_directories(path->parent_path(), ec);

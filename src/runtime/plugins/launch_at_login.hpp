@@ -28,7 +28,7 @@ class LaunchAtLogin {
   struct Options {
     std::string name;                // the product name: the file's name and the agent's label
     std::vector<std::string> args;   // after the executable path
-    platform::LoginMechanism mechanism = platform::this_platform().login_mechanism;
+    const platform::Platform* system = &platform::this_platform();  // whose login item is written
     ExecutablePath executable_path = current_executable_path;
   };
 

@@ -1,15 +1,11 @@
-#include "runtime/plugins/xdg_autostart.hpp"
+#include "platform/xdg_autostart.hpp"
 
 #include "base/text.hpp"
+#include "platform/desktop_entry_text.hpp"
 #include "url/utf8.hpp"
 
-namespace zuvo::runtime::xdg_autostart {
+namespace zuvo::platform::xdg_autostart {
 namespace {
-
-// Characters that make an Exec argument need double quotes.
-constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
-// Characters that must be backslash-escaped inside the double quotes.
-constexpr std::string_view kEscapedInQuotes = "\"`$\\";
 
 bool storable(std::string_view text) {
   if (!url::detail::is_valid_utf8(text)) return false;
@@ -20,20 +16,6 @@ bool storable(std::string_view text) {
 
 }  // namespace
 
-std::string string_value(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::filesystem::path file_path(const std::filesystem::path& home, const std::optional<std::string>& xdg_config_home,
                                 std::string_view name) {
   // A relative or empty XDG_CONFIG_HOME is to be ignored.
@@ -43,18 +25,8 @@ std::filesystem::path file_path(const std::filesystem::path& home, const std::op
   return config / "autostart" / (std::string(name) + ".desktop");
 }
 
-std::string quote_exec_argument(std::string_view argument) {
-  std::string out;
-  const bool quote = argument.empty() || argument.find_first_of(kReserved) != std::string_view::npos;
-  if (quote) out += '"';
-  for (char c : argument) {
-    if (quote && kEscapedInQuotes.find(c) != std::string_view::npos) out += '\\';
-    out += c;
-    if (c == '%') out += '%';  // a single one would start a field code
-  }
-  if (quote) out += '"';
-  return out;
-}
+using desktop_entry::quote_exec_argument;
+using desktop_entry::string_value;
 
 Result<std::string> render(std::string_view name, std::span<const std::string> program_arguments) {
   if (!storable(name)) return fail(fill(kCannotStore, {name}));
@@ -74,4 +46,4 @@ Result<std::string> render(std::string_view name, std::span<const std::string> p
   return out;
 }
 
-}  // namespace zuvo::runtime::xdg_autostart
+}  // namespace zuvo::platform::xdg_autostart

@@ -1,8 +1,8 @@
-#include "runtime/plugins/launch_agent.hpp"
+#include "platform/launch_agent.hpp"
 
 #include "base/text.hpp"
 
-namespace zuvo::runtime::launch_agent {
+namespace zuvo::platform::launch_agent {
 namespace {
 
 constexpr std::string_view kHeader =
@@ -62,4 +62,4 @@ Result<std::string> render(std::string_view name, std::span<const std::string> p
   return out;
 }
 
-}  // namespace zuvo::runtime::launch_agent
+}  // namespace zuvo::platform::launch_agent

@@ -7,7 +7,7 @@
 
 #include "base/result.hpp"
 
-namespace zuvo::runtime::launch_agent {
+namespace zuvo::platform::launch_agent {
 
 inline constexpr std::string_view kCannotStore = "text cannot be stored in a launch agent: {}";
 
@@ -18,4 +18,4 @@ std::filesystem::path file_path(const std::filesystem::path& home, std::string_v
 // RunAtLoad = true. Text XML cannot carry (most control characters) is refused, naming it.
 Result<std::string> render(std::string_view name, std::span<const std::string> program_arguments);
 
-}  // namespace zuvo::runtime::launch_agent
+}  // namespace zuvo::platform::launch_agent

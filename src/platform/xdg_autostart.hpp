@@ -8,7 +8,7 @@
 
 #include "base/result.hpp"
 
-namespace zuvo::runtime::xdg_autostart {
+namespace zuvo::platform::xdg_autostart {
 
 inline constexpr std::string_view kCannotStore = "text cannot be stored in an autostart entry: {}";
 
@@ -17,15 +17,8 @@ inline constexpr std::string_view kCannotStore = "text cannot be stored in an au
 std::filesystem::path file_path(const std::filesystem::path& home, const std::optional<std::string>& xdg_config_home,
                                 std::string_view name);
 
-// One Exec argument, quoted as the Desktop Entry rules ask (before the file's own string escapes).
-std::string quote_exec_argument(std::string_view argument);
-
-// The escapes of the file's string values (backslash, line feed, tab, carriage return), undone by
-// readers before anything else.
-std::string string_value(std::string_view text);
-
 // A desktop entry whose Exec runs the arguments in order. Text a desktop entry cannot carry
 // (invalid UTF-8, control characters other than tab, line feed, carriage return) is refused.
 Result<std::string> render(std::string_view name, std::span<const std::string> program_arguments);
 
-}  // namespace zuvo::runtime::xdg_autostart
+}  // namespace zuvo::platform::xdg_autostart
