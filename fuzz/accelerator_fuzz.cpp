@@ -20,8 +20,8 @@
 namespace {
 
 using zuvo::fuzz::check;
-using zuvo::runtime::bridge::Accelerator;
-using zuvo::runtime::bridge::parse_accelerator;
+using zuvo::runtime::Accelerator;
+using zuvo::runtime::parse_accelerator;
 
 // A name that page menus may write for each key name an Accelerator carries.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kKeyNames{{

@@ -15,7 +15,7 @@ namespace {
 
 using zuvo::Json;
 using zuvo::fuzz::check;
-using zuvo::menu::AppMenuState;
+using zuvo::app_menus::AppMenuState;
 
 Json write(const AppMenuState& state) {
   Json brands = Json::array();
@@ -34,19 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Json value = Json::parse(text, nullptr, false);
   if (value.is_discarded()) return 0;
 
-  if (const auto brand = zuvo::menu::decode_brand_info(value); !brand)
+  if (const auto brand = zuvo::app_menus::decode_brand_info(value); !brand)
     check(!brand.error().empty(), "a failure has a text");
-  const auto state = zuvo::menu::decode_app_menu_state(value);
+  const auto state = zuvo::app_menus::decode_app_menu_state(value);
   if (!state) {
     check(!state.error().empty(), "a failure has a text");
     return 0;
   }
-  const auto again = zuvo::menu::decode_app_menu_state(write(*state));
+  const auto again = zuvo::app_menus::decode_app_menu_state(write(*state));
   check(again && *again == *state, "a state written back decodes alike");
 
   Json more = value;
   more["zz-unknown"] = Json::array({1, "x"});
-  const auto with_more = zuvo::menu::decode_app_menu_state(more);
+  const auto with_more = zuvo::app_menus::decode_app_menu_state(more);
   check(with_more && *with_more == *state, "unknown keys change nothing");
   return 0;
 }

@@ -133,7 +133,7 @@ GtkWidget* MenuView::render_entry(const MenuItem& item, const std::string* mnemo
 
 void MenuView::add_accelerator(GtkWidget* widget, const std::string& text) {
   if (!accel_) return;
-  auto parsed = bridge::parse_accelerator(text);
+  auto parsed = parse_accelerator(text);
   if (!parsed) return;  // an item with a shortcut we cannot express still works from the menu
   guint key = parsed->key.size() == 1 ? gdk_unicode_to_keyval(static_cast<unsigned char>(parsed->key[0]))
                                       : gdk_keyval_from_name(parsed->key.c_str());

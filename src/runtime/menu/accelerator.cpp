@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace zuvo::runtime::bridge {
+namespace zuvo::runtime {
 namespace {
 
 std::string lower(std::string_view s) {
@@ -83,4 +83,4 @@ Result<Accelerator> parse_accelerator(std::string_view text) {
   return fail("unknown key `" + std::string(key) + "` in accelerator `" + std::string(text) + "`");
 }
 
-}  // namespace zuvo::runtime::bridge
+}  // namespace zuvo::runtime

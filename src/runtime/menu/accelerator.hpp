@@ -6,7 +6,7 @@
 
 #include "base/result.hpp"
 
-namespace zuvo::runtime::bridge {
+namespace zuvo::runtime {
 
 struct Accelerator {
   bool control = false;
@@ -20,4 +20,4 @@ struct Accelerator {
 
 Result<Accelerator> parse_accelerator(std::string_view text);
 
-}  // namespace zuvo::runtime::bridge
+}  // namespace zuvo::runtime

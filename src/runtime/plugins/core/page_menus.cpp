@@ -63,7 +63,7 @@ Result<std::optional<Predefined>> predefined_item(const Json& v) {
 Result<std::string> accelerator(const Json& v) {
   auto text = decode::string(v);
   if (!text) return text;
-  if (auto parsed = bridge::parse_accelerator(*text); !parsed) return fail(parsed.error());
+  if (auto parsed = parse_accelerator(*text); !parsed) return fail(parsed.error());
   return text;
 }
 
