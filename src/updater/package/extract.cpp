@@ -25,6 +25,7 @@ constexpr std::string_view kHardLinkFormat =
     "Refusing to extract {}: a hard link must name a regular file unpacked before it, reached without links";
 constexpr std::string_view kLinkLoopFormat = "Refusing to extract {}: it passes through more than 40 links";
 constexpr std::string_view kUnknownArchiveError = "The update package could not be unpacked";
+constexpr std::string_view kNotGzip = "Invalid updater package: it is not a gzip-compressed tar archive";
 
 // As the kernel's path lookup: a resolution that meets more links than this gives up.
 constexpr int kMaxLinkHops = 40;
@@ -148,6 +149,7 @@ Status extract_package(std::span<const std::uint8_t> package, const fs::path& in
   Reader reader(archive_read_new());
   Writer writer(archive_write_disk_new());
   if (!reader || !writer) return fail(std::string(kUnknownArchiveError));
+  // The package format is gzip + tar; a plain tar is refused below.
   archive_read_support_filter_gzip(reader.get());
   archive_read_support_format_tar(reader.get());
   // The rewritten paths are absolute (inside `into`), so ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS
@@ -157,6 +159,7 @@ Status extract_package(std::span<const std::uint8_t> package, const fs::path& in
   archive_write_disk_set_standard_lookup(writer.get());
   if (archive_read_open_memory(reader.get(), package.data(), package.size()) != ARCHIVE_OK)
     return fail(error_of(reader.get()));
+  if (archive_filter_code(reader.get(), 0) != ARCHIVE_FILTER_GZIP) return fail(std::string(kNotGzip));
 
   archive_entry* entry = nullptr;
   for (;;) {

@@ -109,6 +109,14 @@ TEST(ExtractPackage, KeepsLinksThatStayInsideEvenWhenTheyLeadNowhere) {
   EXPECT_EQ(fs::read_symlink(into / "dangling"), "missing/../d/none");
 }
 
+TEST(ExtractPackage, RefusesATarThatIsNotGzipCompressed) {
+  Scratch scratch;
+  const auto package = make_plain_tar({{E::File, "top/file", "x"}});
+  EXPECT_EQ(error_or(extract_package(package, scratch.path()), ""),
+            "Invalid updater package: it is not a gzip-compressed tar archive");
+  EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
 TEST(ExtractPackage, DamagedDataGivesTheReadersText) {
   Scratch scratch;
   auto package = make_tar_gz({{E::File, "top/file", std::string(4096, 'z')}});
