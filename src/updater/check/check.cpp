@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kNoValidRelease = "Could not fetch a valid release JSON from the remote";
 constexpr std::string_view kAcceptJson = "application/json";
+// A release manifest is a few hundred bytes; anything near this is not one, and must not fill memory.
+constexpr std::size_t kMaxManifestBytes = std::size_t{1} << 20;
 
 // What one endpoint said.
 struct Answer {
@@ -27,7 +29,12 @@ Result<Answer> query(const std::string& url, const HttpOptions& http) {
   std::string body;
   const HttpHandlers handlers{
       .on_head = [](const HttpHead& head) { return head.status >= 200 && head.status <= 299 && head.status != 204; },
-      .on_data = [&body](std::span<const std::uint8_t> piece) { body.append(piece.begin(), piece.end()); },
+      .on_data =
+          [&body](std::span<const std::uint8_t> piece) {
+            if (piece.size() > kMaxManifestBytes - body.size()) return false;
+            body.append(piece.begin(), piece.end());
+            return true;
+          },
   };
   auto head = http_get(url, kAcceptJson, http, handlers);
   if (!head) {

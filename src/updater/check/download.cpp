@@ -15,7 +15,8 @@ bool success(long status) { return status >= 200 && status <= 299; }
 }  // namespace
 
 Result<std::vector<std::uint8_t>> download_package(const std::string& url, const HttpOptions& http,
-                                                   const OnChunk& on_chunk, const OnComplete& on_complete) {
+                                                   const OnChunk& on_chunk, const OnComplete& on_complete,
+                                                   std::uint64_t max_bytes) {
   std::vector<std::uint8_t> package;
   std::optional<std::uint64_t> total;
   const HttpHandlers handlers{
@@ -27,8 +28,13 @@ Result<std::vector<std::uint8_t>> download_package(const std::string& url, const
           },
       .on_data =
           [&](std::span<const std::uint8_t> chunk) {
+            // An announced length above the maximum fails at the first piece rather than after
+            // `max_bytes` have arrived.
+            const std::uint64_t bound = total.value_or(max_bytes);
+            if (bound > max_bytes || chunk.size() > bound - package.size()) return false;
             if (on_chunk) on_chunk(chunk.size(), total);
             package.insert(package.end(), chunk.begin(), chunk.end());
+            return true;
           },
   };
   auto head = http_get(url, kAcceptPackage, http, handlers);

@@ -52,6 +52,7 @@ struct Transfer {
   bool head_delivered = false;
   bool body_wanted = true;
   bool body_skipped = false;
+  bool body_refused = false;  // on_data said no more
   std::exception_ptr handler_error;
 
   void deliver_head() {
@@ -97,7 +98,10 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   }
   if (t.handlers.on_data) {
     try {
-      t.handlers.on_data(std::span(reinterpret_cast<const std::uint8_t*>(data), size * count));
+      if (!t.handlers.on_data(std::span(reinterpret_cast<const std::uint8_t*>(data), size * count))) {
+        t.body_refused = true;
+        return 0;  // stops the transfer
+      }
     } catch (...) {
       t.handler_error = std::current_exception();
       return 0;
@@ -197,6 +201,7 @@ std::expected<HttpHead, HttpError> http_get(const std::string& url, std::string_
     if (transfer.handler_error) std::rethrow_exception(transfer.handler_error);
     return std::move(transfer.head);
   }
+  if (transfer.body_refused) return failure(HttpFailure::Body);
   long redirects = 0;
   curl_easy_getinfo(c, CURLINFO_REDIRECT_COUNT, &redirects);
   HttpFailure kind = HttpFailure::SendingRequest;

@@ -51,8 +51,9 @@ struct HttpHandlers {
   // Called once with the final response's headers, before its first body piece (or after the
   // transfer when it has no body); false skips the body.
   std::function<bool(const HttpHead&)> on_head;
-  // Called for every piece of the body as it arrives.
-  std::function<void(std::span<const std::uint8_t>)> on_data;
+  // Called for every piece of the body as it arrives; false stops the transfer at once, and the
+  // request fails with the body error (a body larger than the caller allows, for instance).
+  std::function<bool(std::span<const std::uint8_t>)> on_data;
 };
 
 struct HttpError {

@@ -110,6 +110,20 @@ TEST_F(Check, HtmlPageFailsAtOnceWithTheDecodingText) {
   EXPECT_EQ(server.hits("/b"), 0);
 }
 
+TEST_F(Check, AManifestBodyAboveOneMebibyteIsABodyError) {
+  constexpr std::size_t kLimit = std::size_t{1} << 20;
+  Json manifest = dynamic_manifest("9.0.0");
+  const std::size_t bare = manifest.dump().size();  // notes padded below to reach an exact size
+  for (const auto& [size, ok] : {std::pair{kLimit, true}, std::pair{kLimit + 1, false}}) {
+    manifest["notes"] = "What changed" + std::string(size - bare, '.');
+    ASSERT_EQ(manifest.dump().size(), size);
+    server.on("/big", json_answer(manifest));
+    const auto result = check_for_update(settings({"/big"}));
+    const std::string body_error = "request or response body error for url (" + server.url("/big") + ")";
+    EXPECT_EQ(result ? "ok" : result.error(), ok ? "ok" : body_error) << size;
+  }
+}
+
 TEST_F(Check, UndecodableManifestIsRememberedUntilOneDecodes) {
   server.on("/no-version", json_answer({{"notes", "x"}}));
   server.on("/good", json_answer(dynamic_manifest("1.5.0")));

@@ -29,7 +29,8 @@ struct Progress {
 class Download : public ::testing::Test {
  protected:
   Result<std::vector<std::uint8_t>> run(const std::string& path,
-                                        std::chrono::milliseconds stall = std::chrono::seconds(10)) {
+                                        std::chrono::milliseconds stall = std::chrono::seconds(10),
+                                        std::uint64_t max_bytes = kMaxPackageBytes) {
     HttpOptions http;
     http.extra_ca_file = testing::trusted_certs().ca;
     http.connect_timeout = std::chrono::seconds(10);
@@ -44,7 +45,7 @@ class Download : public ::testing::Test {
           }
           progress.arrived.notify_all();
         },
-        [this] { ++progress.completed; });
+        [this] { ++progress.completed; }, max_bytes);
   }
 
   static std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -101,6 +102,35 @@ TEST_F(Download, ABodyThatStallsFailsWithTheBodyError) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "request or response body error for url (" + server.url("/stall") + ")");
   EXPECT_EQ(progress.completed, 0);
+}
+
+TEST_F(Download, ABodyPastItsAnnouncedLengthOrTheMaximumFailsWithTheBodyError) {
+  struct Case {
+    const char* name;
+    Scripted answer;
+    std::uint64_t max_bytes;
+    bool ok;
+  };
+  // A chunked body's Content-Length is not what the client counts by, so it can be passed.
+  const Case cases[] = {
+      {"past the announced length", {.headers = {{"Content-Length", "4"}}, .chunks = {"aaaa", "bbbb"}},
+       kMaxPackageBytes, false},
+      {"no length, past the maximum", {.chunks = {"aaaa", "bbbb"}}, 7, false},
+      {"no length, the maximum exactly", {.chunks = {"aaaa", "bbbb"}}, 8, true},
+      {"announced length above the maximum", {.body = "aaaabbbb"}, 7, false},
+  };
+  for (const auto& c : cases) {
+    server.on("/pkg", c.answer);
+    progress.chunks.clear();
+    progress.completed = 0;
+    const auto result = run("/pkg", std::chrono::seconds(10), c.max_bytes);
+    const std::string body_error = "request or response body error for url (" + server.url("/pkg") + ")";
+    EXPECT_EQ(result ? "ok" : result.error(), c.ok ? "ok" : body_error) << c.name;
+    EXPECT_EQ(progress.completed, c.ok ? 1 : 0) << c.name;
+    std::uint64_t taken = 0;
+    for (const auto& chunk : progress.chunks) taken += chunk.first;
+    EXPECT_LE(taken, c.ok ? 8u : 4u) << c.name;  // a refused body stops before its second half
+  }
 }
 
 }  // namespace

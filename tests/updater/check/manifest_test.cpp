@@ -78,6 +78,31 @@ TEST(Manifest, DecoderFailuresDescribeTheProblem) {
   }
 }
 
+// Whatever types a server sends, decoding answers a text and never throws.
+TEST(Manifest, WrongTypesAnywhereAreTextsNotExceptions) {
+  const Json kinds[] = {nullptr, true, 7, -1.5, "text", Json::array({1}), Json::object({{"k", 1}})};
+  const std::vector<std::vector<std::string>> places = {
+      {}, {"version"}, {"name"}, {"notes"}, {"pub_date"}, {"url"}, {"signature"}, {"platforms"},
+      {"platforms", kFirstKey}, {"platforms", kFirstKey, "url"}, {"platforms", kFirstKey, "signature"},
+  };
+  for (const auto& place : places) {
+    for (const auto& kind : kinds) {
+      Json json = {{"version", "1.0.0"},
+                   {"url", "https://a/p"},
+                   {"signature", "s"},
+                   {"platforms", {{kFirstKey, entry("x")}}}};
+      Json* at = &json;
+      for (const auto& key : place) at = &(*at)[key];
+      *at = kind;
+      if (place.size() == 1 && place[0] == "name") json.erase("version");
+      EXPECT_NO_THROW({
+        const auto m = decode_manifest(json);
+        if (m) (void)find_package(*m);
+      }) << json;
+    }
+  }
+}
+
 TEST(Manifest, StaticFormTakesTheFirstPlatformKeyItHolds) {
   const std::pair<Json, std::string> rows[] = {
       {{{kFirstKey, entry("first")}, {kSecondKey, entry("second")}}, "first"},

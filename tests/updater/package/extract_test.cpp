@@ -60,6 +60,63 @@ TEST(ExtractPackage, RefusesEntriesThatLeadOutside) {
   }
 }
 
+// Each link below looks harmless read lexically; only following the links that really exist in the
+// unpacked tree shows where it leads.
+TEST(ExtractPackage, RefusesLinksWhoseRealResolutionLeavesOrLoops) {
+  struct Case {
+    const char* name;
+    std::vector<E> entries;
+    std::string error;
+  };
+  constexpr std::string_view kHardLink =
+      ": a hard link must name a regular file unpacked before it, reached without links";
+  const Case cases[] = {
+      {"through a link to its own folder, target missing",
+       {{E::Symlink, "top/b", "."}, {E::Symlink, "top/a", "b/../escaped"}},
+       "Refusing to extract a: it leads outside the bundle"},
+      {"hard link to a deeper link",
+       {{E::Dir, "top/d/", ""}, {E::Symlink, "top/d/s", "../evil"}, {E::Hardlink, "top/h", "top/d/s"}},
+       "Refusing to extract top/h" + std::string(kHardLink)},
+      {"hard link through a linked folder",
+       {{E::File, "top/d/f", "x"}, {E::Symlink, "top/l", "d"}, {E::Hardlink, "top/h", "top/l/f"}},
+       "Refusing to extract top/h" + std::string(kHardLink)},
+      {"hard link to a folder", {{E::Dir, "top/d/", ""}, {E::Hardlink, "top/h", "top/d"}},
+       "Refusing to extract top/h" + std::string(kHardLink)},
+      {"link to itself", {{E::Symlink, "top/a", "a"}}, "Refusing to extract a: it passes through more than 40 links"},
+  };
+  for (const auto& c : cases) {
+    Scratch scratch;
+    const auto into = scratch / "staging";
+    fs::create_directory(into);
+    EXPECT_EQ(error_or(extract_package(make_tar_gz(c.entries), into), ""), c.error) << c.name;
+    EXPECT_FALSE(fs::exists(scratch / "evil")) << c.name;
+  }
+}
+
+TEST(ExtractPackage, KeepsLinksThatStayInsideEvenWhenTheyLeadNowhere) {
+  Scratch scratch;
+  const auto into = scratch / "staging";
+  fs::create_directory(into);
+  const auto package = make_tar_gz({
+      {E::File, "top/d/e/f", "f"},
+      {E::Symlink, "top/d/e/up", "../../d/e/f"},
+      {E::Symlink, "top/here", "."},
+      {E::Symlink, "top/via-here", "here/here/d/e/up"},
+      {E::Symlink, "top/dangling", "missing/../d/none"},
+  });
+  ASSERT_EQ(error_or(extract_package(package, into), "ok"), "ok");
+  EXPECT_EQ(read_file(into / "via-here"), "f");
+  EXPECT_EQ(fs::read_symlink(into / "dangling"), "missing/../d/none");
+}
+
+TEST(ExtractPackage, RefusesATarThatIsNotGzipCompressed) {
+  Scratch scratch;
+  const auto package = make_plain_tar({{E::File, "top/file", "x"}});
+  EXPECT_EQ(error_or(extract_package(package, scratch.path()), ""),
+            "Invalid updater package: it is not a gzip-compressed tar archive");
+  EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
 TEST(ExtractPackage, DamagedDataGivesTheReadersText) {
   Scratch scratch;
   auto package = make_tar_gz({{E::File, "top/file", std::string(4096, 'z')}});

@@ -15,12 +15,14 @@ namespace zuvo::updater::test {
 
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> make_tar_gz(const std::vector<ArchiveEntry>& entries) {
+namespace {
+
+std::vector<std::uint8_t> make_tar(const std::vector<ArchiveEntry>& entries, bool gzip) {
   std::vector<std::uint8_t> buffer(4 << 20);
   size_t used = 0;
   std::unique_ptr<archive, decltype(&archive_write_free)> writer(archive_write_new(), archive_write_free);
   archive_write_set_format_pax_restricted(writer.get());
-  archive_write_add_filter_gzip(writer.get());
+  if (gzip) archive_write_add_filter_gzip(writer.get());
   archive_write_open_memory(writer.get(), buffer.data(), buffer.size(), &used);
   for (const auto& e : entries) {
     std::unique_ptr<archive_entry, decltype(&archive_entry_free)> entry(archive_entry_new(), archive_entry_free);
@@ -52,6 +54,11 @@ std::vector<std::uint8_t> make_tar_gz(const std::vector<ArchiveEntry>& entries) 
   buffer.resize(used);
   return buffer;
 }
+
+}  // namespace
+
+std::vector<std::uint8_t> make_tar_gz(const std::vector<ArchiveEntry>& entries) { return make_tar(entries, true); }
+std::vector<std::uint8_t> make_plain_tar(const std::vector<ArchiveEntry>& entries) { return make_tar(entries, false); }
 
 void write_file(const fs::path& path, const std::string& content, int mode) {
   fs::create_directories(path.parent_path());

@@ -15,6 +15,7 @@ struct ArchiveEntry {
 };
 
 std::vector<std::uint8_t> make_tar_gz(const std::vector<ArchiveEntry>& entries);
+std::vector<std::uint8_t> make_plain_tar(const std::vector<ArchiveEntry>& entries);  // not compressed
 
 void write_file(const std::filesystem::path& path, const std::string& content, int mode = 0644);
 std::string read_file(const std::filesystem::path& path);
