@@ -141,7 +141,7 @@ TEST_F(Install, AFailedSwapLeavesTheOldBundleInPlace) {
   }
 }
 
-TEST_F(Install, AcrossFileSystemsTheBundleIsCopiedBesideTheLocationFirst) {
+TEST_F(Install, ATemporaryFolderOnAnotherFileSystemIsNotUsedForTheSwap) {
   struct stat shm{}, here{};
   if (::stat("/dev/shm", &shm) != 0 || ::stat(scratch_.path().c_str(), &here) != 0 || shm.st_dev == here.st_dev)
     GTEST_SKIP() << "no second file system for the temporary folder";
