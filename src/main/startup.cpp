@@ -13,6 +13,7 @@
 #include "runtime/plugins/shell.hpp"
 #include "runtime/plugins/store.hpp"
 #include "runtime/plugins/updater.hpp"
+#include "updater/package/swap_guard.hpp"
 
 namespace zuvo::embedded {
 extern const std::span<const unsigned char> kAppJson;
@@ -82,6 +83,10 @@ void run(runtime::Backend& backend) {
   auto runtime = make_builder().build(std::move(context), backend);
   if (!runtime) runtime::fatal(runtime.error());
   const int status = backend.run(**runtime);
+  // Quit, and the session's SIGTERM, end the event loop and come here: an update swapping bundles
+  // right now finishes or rolls back first (for at most updater::kSwapHoldBound), so the install
+  // location is never left without the application.
+  (void)updater::finish_swaps_before_exit();
   std::fflush(stdout);
   std::fflush(stderr);
   // The process ends here, with the runtime still in place: pool tasks may be blocked on a child

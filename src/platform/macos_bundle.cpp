@@ -8,6 +8,7 @@
 #include <plist/plist.h>
 
 #include "base/owner.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::platform {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMacOsFolder = "Contents/MacOS";
+constexpr std::string_view kAppExtension = ".app";
 
 void free_text(char* text) { std::free(text); }
 
@@ -32,12 +34,14 @@ std::optional<fs::path> bundle_of(const fs::path& executable) {
   return bundle;
 }
 
-Result<fs::path> bundle_restart_target(const fs::path& running_executable) {
-  const auto folder = running_executable.parent_path();
-  if (folder.string().find(kMacOsFolder) == std::string::npos) return running_executable;
-  const auto bundle = folder.parent_path().parent_path();
-
-  std::ifstream in(bundle / "Contents" / "Info.plist", std::ios::binary);
+Result<fs::path> bundle_executable(const fs::path& bundle) {
+  // Bounded: an Info.plist is a few kilobytes; a huge one (or a FIFO in its place) is not read.
+  constexpr std::uintmax_t kMaxPlistBytes = 1024 * 1024;
+  const auto path = bundle / "Contents" / "Info.plist";
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxPlistBytes || ec)
+    return fail(std::string(kUnreadablePlist));
+  std::ifstream in(path, std::ios::binary);
   if (!in) return fail(std::string(kUnreadablePlist));
   const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   plist_t raw = nullptr;
@@ -54,6 +58,27 @@ Result<fs::path> bundle_restart_target(const fs::path& running_executable) {
   if (executable.empty() || executable.find('/') != std::string_view::npos || executable == "." || executable == "..")
     return fail(std::string(kNoBundleExecutable));
   return bundle / "Contents" / "MacOS" / std::string(executable);
+}
+
+Result<fs::path> bundle_restart_target(const fs::path& running_executable) {
+  const auto folder = running_executable.parent_path();
+  if (folder.string().find(kMacOsFolder) == std::string::npos) return running_executable;
+  return bundle_executable(folder.parent_path().parent_path());
+}
+
+Status check_app_bundle(const fs::path& folder, BundleRole role) {
+  const bool installed = role == BundleRole::Installed;
+  if (installed && folder.extension() != kAppExtension) return fail(fill(kNotAnAppFormat, {folder.string()}));
+  const auto refuse = [&](std::string_view reason) {
+    return fail(installed ? fill(kInstalledAppBrokenFormat, {folder.string(), reason})
+                          : fill(kPackageAppBrokenFormat, {reason}));
+  };
+  auto executable = bundle_executable(folder);
+  if (!executable) return refuse(executable.error());
+  std::error_code ec;
+  if (!fs::is_regular_file(*executable, ec))
+    return refuse(fill(kExecutableMissingFormat, {executable->filename().string()}));
+  return {};
 }
 
 }  // namespace zuvo::platform

@@ -25,6 +25,10 @@ enum class CopyMechanism { SystemTools, DesktopClipboard };
 // user directories, or the folders under ~/Library.
 enum class FolderLayout { Xdg, Library };
 
+// Which side of an update a folder is on: the installation to be replaced, or the new bundle
+// unpacked from a package.
+enum class BundleRole { Installed, Incoming };
+
 struct Platform {
   // The name update requests and release manifests use for the system ("linux", "darwin").
   std::string_view update_target;
@@ -36,9 +40,6 @@ struct Platform {
   LoginMechanism login_mechanism;
   CopyMechanism copy_mechanism;
   FolderLayout folder_layout;
-  // Whether an install location must carry the zuvo-bundle.json marker before it is replaced. An
-  // application bundle is recognised by its layout instead.
-  bool install_needs_marker;
   // Whether the administrator prompt may only be shown from the UI thread.
   bool elevates_on_ui_thread;
 
@@ -48,6 +49,11 @@ struct Platform {
   // What an update replaces for the running `executable`: the bundle holding it or its directory.
   // Nothing when the path has no such folder.
   std::optional<std::filesystem::path> (*install_location)(const std::filesystem::path& executable);
+  // Whether `folder` is a bundle of this system that an update may replace (Installed) or put in
+  // place (Incoming): a folder carrying the zuvo-bundle.json marker, or an X.app whose
+  // Contents/Info.plist names an executable it holds. Fails with the text saying why not; only
+  // reads.
+  Status (*check_bundle)(const std::filesystem::path& folder, BundleRole role);
   // Which file to start after an update has replaced the installation of `running_executable`.
   Result<std::filesystem::path> (*restart_target)(const std::filesystem::path& running_executable);
   // The running executable's absolute path, as the system reports it now.

@@ -3,6 +3,7 @@
 // clipboard and asks for administrator rights through polkit's pkexec.
 #include <filesystem>
 
+#include "platform/bundle_marker.hpp"
 #include "platform/platform.hpp"
 #include "platform/xdg_autostart.hpp"
 
@@ -38,10 +39,10 @@ constexpr Platform kLinux{
     .login_mechanism = LoginMechanism::XdgAutostart,
     .copy_mechanism = CopyMechanism::DesktopClipboard,
     .folder_layout = FolderLayout::Xdg,
-    .install_needs_marker = true,
     .elevates_on_ui_thread = false,
     .elevation_argv = pkexec_argv,
     .install_location = own_directory,
+    .check_bundle = bundle_marker::check,
     .restart_target = same_executable,
     .read_executable_path = proc_self_exe,
     .login_item_path = xdg_autostart::file_path,

@@ -24,13 +24,13 @@ TEST(Platforms, EachSystemsFacts) {
     LoginMechanism login;
     CopyMechanism copy;
     FolderLayout folders;
-    bool install_needs_marker, elevates_on_ui_thread;
+    bool elevates_on_ui_thread;
   };
   const Row rows[] = {
       {linux_platform(), "linux", "dir", "directory", LoginMechanism::XdgAutostart, CopyMechanism::DesktopClipboard,
-       FolderLayout::Xdg, true, false},
+       FolderLayout::Xdg, false},
       {macos_platform(), "darwin", "app", "app", LoginMechanism::LaunchAgent, CopyMechanism::SystemTools,
-       FolderLayout::Library, false, true},
+       FolderLayout::Library, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.update_target);
@@ -40,7 +40,6 @@ TEST(Platforms, EachSystemsFacts) {
     EXPECT_EQ(row.system.login_mechanism, row.login);
     EXPECT_EQ(row.system.copy_mechanism, row.copy);
     EXPECT_EQ(row.system.folder_layout, row.folders);
-    EXPECT_EQ(row.system.install_needs_marker, row.install_needs_marker);
     EXPECT_EQ(row.system.elevates_on_ui_thread, row.elevates_on_ui_thread);
   }
 }

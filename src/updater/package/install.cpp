@@ -1,17 +1,19 @@
 #include "updater/package/install.hpp"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <fstream>
+#include <cstring>
+#include <expected>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "base/text.hpp"
-#include "platform/platform.hpp"
 #include "process/child_process.hpp"
+#include "updater/package/elevate.hpp"
 #include "updater/package/extract.hpp"
+#include "updater/package/swap_guard.hpp"
 #include "updater/package/temp_dir.hpp"
 
 namespace zuvo::updater {
@@ -19,45 +21,106 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMarkerFile = "zuvo-bundle.json";
-constexpr std::string_view kNotABundleFormat =
-    "{} is not a Zuvo bundle directory (it holds no zuvo-bundle.json marking it as one), so it is left alone";
-constexpr std::string_view kPackageNotABundle =
-    "invalid updater package: the folder in it is not a Zuvo bundle (no zuvo-bundle.json marking it as one)";
-constexpr std::string_view kBackupPrefix = "zuvo-update-backup-";
+// In the temporary folder, for when the install location's folder may not be written.
 constexpr std::string_view kStagingPrefix = "zuvo-update-staging-";
-// Beside the install location, for when the temporary folder lies on another file system.
+// Beside the install location: hidden, and on its file system.
 constexpr std::string_view kSiblingPrefix = ".zuvo-update-";
 
-// A Linux install is a plain folder; only one that says it is a Zuvo bundle may be replaced, so a
-// mistaken location (a prefix's lib folder, a home folder) is never swept away.
-bool is_zuvo_bundle(const fs::path& dir) {
-  std::ifstream in(dir / kMarkerFile, std::ios::binary);
-  if (!in) return false;
-  const auto marker = nlohmann::json::parse(in, nullptr, false);
-  if (!marker.is_object()) return false;
-  // Compared as JSON: a kind that is no text is simply not ours (value() would throw on it).
-  const auto kind = marker.find("kind");
-  return kind != marker.end() && *kind == "zuvo-bundle";
+bool denied(const std::error_code& ec) {
+  return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
+}
+// The file system or the system cannot exchange two names in one step; renames still work.
+bool no_exchange(const std::error_code& ec) {
+  return ec == std::errc::invalid_argument || ec == std::errc::function_not_supported ||
+         ec == std::errc::operation_not_supported;
 }
 
-bool denied(const std::error_code& ec) { return ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted; }
-bool cross_device(const std::error_code& ec) { return ec == std::errc::cross_device_link; }
+std::error_code last_error() { return {errno, std::generic_category()}; }
 
-// Moves `from` to `to`; when they lie on different file systems, copies `from` into a fresh folder
-// beside `to` first (kept in `holder`, removed with it) and renames that.
-std::error_code move_dir(const fs::path& from, const fs::path& to, std::optional<TempDir>& holder) {
+// `a` and `b` change places in one step, so the location is never without a bundle.
+std::error_code exchange(const fs::path& a, const fs::path& b) {
+#if defined(ZUVO_HAVE_RENAMEAT2)
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return {};
+  return last_error();
+#elif defined(ZUVO_HAVE_RENAMEX_NP)
+  if (::renamex_np(a.c_str(), b.c_str(), RENAME_SWAP) == 0) return {};
+  return last_error();
+#else
+  (void)a;
+  (void)b;
+  return std::make_error_code(std::errc::function_not_supported);
+#endif
+}
+
+std::error_code rename_to(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
-  if (!cross_device(ec)) return ec;
-  auto sibling = TempDir::create_in(to.parent_path(), kSiblingPrefix);
-  if (!sibling) return std::make_error_code(std::errc::permission_denied);
-  holder.emplace(std::move(*sibling));
-  const auto copy = holder->path() / "bundle";
-  fs::copy(from, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-  if (ec) return ec;
-  fs::rename(copy, to, ec);
   return ec;
+}
+
+// A failed step: its text, and whether the system refused it for want of rights (then nothing has
+// changed yet and the administrator's way is still open).
+struct StepError {
+  std::string text;
+  bool denied = false;
+  std::error_code code = {};
+};
+using StepResult = std::expected<void, StepError>;
+
+template <class Change>
+StepResult step(const InstallOptions& options, SwapStep which, Change change) {
+  if (options.before_step)
+    if (auto allowed = options.before_step(which); !allowed) return std::unexpected(StepError{allowed.error()});
+  if (const std::error_code ec = change(); ec) return std::unexpected(StepError{ec.message(), denied(ec), ec});
+  return {};
+}
+
+// Swaps the bundle unpacked in `staging` (beside `location`) with the one at `location`.
+StepResult swap_steps(std::optional<TempDir>& staging, const fs::path& location, const InstallOptions& options) {
+  if (options.exchange) {
+    auto swapped = step(options, SwapStep::Exchange, [&] { return exchange(staging->path(), location); });
+    if (swapped) {
+      // The previous bundle now sits where the new one was unpacked.
+      (void)step(options, SwapStep::RemoveOld, [&] {
+        staging.reset();
+        return std::error_code{};
+      });
+      return {};
+    }
+    if (swapped.error().denied || !no_exchange(swapped.error().code)) return swapped;
+  }
+
+  // An empty folder beside the location, which the previous bundle replaces in one rename.
+  auto aside = TempDir::create_in(location.parent_path(), kSiblingPrefix);
+  if (!aside) return std::unexpected(StepError{aside.error()});
+  std::optional<TempDir> previous(std::move(*aside));
+  if (auto moved = step(options, SwapStep::MoveAside, [&] { return rename_to(location, previous->path()); }); !moved)
+    return moved;
+  if (auto moved = step(options, SwapStep::MoveIn, [&] { return rename_to(staging->path(), location); }); !moved) {
+    // Something has changed by now, so no other way is tried whatever the reason.
+    if (step(options, SwapStep::PutBack, [&] { return rename_to(previous->path(), location); }))
+      return std::unexpected(StepError{std::move(moved.error().text)});
+    // Kept rather than removed with its folder: it is the only copy of the previous app.
+    const fs::path kept = previous->release();
+    return std::unexpected(StepError{fill(kPreviousKeptFormat, {moved.error().text, kept.string()})});
+  }
+  (void)step(options, SwapStep::RemoveOld, [&] {
+    previous.reset();
+    return std::error_code{};
+  });
+  return {};
+}
+
+// swap_steps, holding off a quit until the swap is done or undone and nothing is left beside the
+// location: the previous bundle, or the new one that could not move in, is removed first. Only
+// when the system refused the first step for want of rights is the unpacked bundle kept, for the
+// administrator's way.
+StepResult swap_beside(std::optional<TempDir>& staging, const fs::path& location, const InstallOptions& options) {
+  auto hold = SwapHold::begin();
+  if (!hold) return std::unexpected(StepError{std::string(kQuitting)});
+  auto swapped = swap_steps(staging, location, options);
+  if (swapped || !swapped.error().denied) staging.reset();
+  return swapped;
 }
 
 // Only the bundle's modification time is at stake, so its outcome does not matter.
@@ -70,60 +133,45 @@ void touch(const fs::path& location) {
 
 }  // namespace
 
-Status install_package(std::span<const std::uint8_t> package, const fs::path& location, const InstallOptions& options) {
-  const bool check_markers = platform::this_platform().install_needs_marker;
-  if (check_markers && !is_zuvo_bundle(location)) {
-    return fail(fill(kNotABundleFormat, {location.string()}));
-  }
-  struct stat info{};
-  if (::stat(location.c_str(), &info) != 0) return fail(std::generic_category().message(errno));
-
-  auto backup = TempDir::create(kBackupPrefix);
-  if (!backup) return fail(std::move(backup.error()));
-  auto staging = TempDir::create(kStagingPrefix);
-  if (!staging) return fail(std::move(staging.error()));
-  if (auto unpacked = extract_package(package, staging->path()); !unpacked) return unpacked;
-  if (check_markers && !is_zuvo_bundle(staging->path())) return fail(std::string(kPackageNotABundle));
-  // mkdtemp made the folder private; the bundle keeps the previous one's permissions.
+Status install_package(std::span<const std::uint8_t> package, const fs::path& given, const InstallOptions& options) {
+  const platform::Platform& system = options.system ? *options.system : platform::this_platform();
+  if (auto ours = system.check_bundle(given, platform::BundleRole::Installed); !ours) return ours;
+  // Absolute and without a trailing separator, so that its folder is the one it sits in.
   std::error_code ec;
-  fs::permissions(staging->path(), static_cast<fs::perms>(info.st_mode & 07777), ec);
+  fs::path location = fs::absolute(given, ec).lexically_normal();
+  if (ec) return fail(ec.message());
+  if (!location.has_filename()) location = location.parent_path();
+  struct stat info{};
+  if (::stat(location.c_str(), &info) != 0) return fail(std::strerror(errno));
+  const Ownership owner{info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
 
-  // Move the running bundle aside.
-  const auto aside = backup->path() / "current_app";
-  std::optional<TempDir> sibling_backup, sibling_staging;
-  fs::rename(location, aside, ec);
-  fs::path moved_to = aside;
-  if (cross_device(ec)) {
-    if (auto sibling = TempDir::create_in(location.parent_path(), kSiblingPrefix)) {
-      sibling_backup.emplace(std::move(*sibling));
-      moved_to = sibling_backup->path() / "current_app";
-      fs::rename(location, moved_to, ec);
-    } else {
-      ec = std::make_error_code(std::errc::permission_denied);
+  // Beside the location when its folder may be written: the swap is then renames on one file system.
+  std::optional<TempDir> staging;
+  if (!options.always_elevate)
+    if (auto beside = TempDir::create_in(location.parent_path(), kSiblingPrefix)) staging.emplace(std::move(*beside));
+  const bool beside = staging.has_value();
+  if (!beside) {
+    auto temporary = TempDir::create(kStagingPrefix);
+    if (!temporary) return fail(std::move(temporary.error()));
+    staging.emplace(std::move(*temporary));
+  }
+  if (auto unpacked = extract_package(package, staging->path()); !unpacked) return unpacked;
+  if (auto ours = system.check_bundle(staging->path(), platform::BundleRole::Incoming); !ours) return ours;
+  // mkdtemp made the folder private; the bundle keeps the previous one's permissions.
+  fs::permissions(staging->path(), static_cast<fs::perms>(owner.mode), ec);
+
+  if (beside) {
+    auto swapped = swap_beside(staging, location, options);
+    if (!swapped && !swapped.error().denied) return fail(std::move(swapped.error().text));
+    if (swapped) {
+      touch(location);
+      return {};
     }
   }
-  if (denied(ec)) {
-    auto run = options.run_elevated;
-    if (!run) run = [](const std::string& command) { return platform::this_platform().run_elevated(command); };
-    if (!run(elevated_move_command(staging->path(), location))) return fail(std::string(kMoveIntoPlaceFailed));
-    touch(location);
-    return {};
-  }
-  if (ec) return fail(ec.message());
-
-  // Move the new one in; the previous one goes back if that fails, so nothing is lost.
-  Status moved_in = options.before_move_in ? options.before_move_in() : Status{};
-  if (moved_in) {
-    if (fs::exists(fs::symlink_status(location))) fs::remove_all(location, ec);
-    if (!ec) ec = move_dir(staging->path(), location, sibling_staging);
-    if (ec) moved_in = fail(ec.message());
-  }
-  if (!moved_in) {
-    std::error_code ignored;
-    if (fs::exists(fs::symlink_status(location))) fs::remove_all(location, ignored);
-    fs::rename(moved_to, location, ignored);
-    return moved_in;
-  }
+  // The administrator's way: one script does the same swap, as the previous bundle's owner.
+  auto run = options.run_elevated;
+  if (!run) run = [&system](const std::string& command) { return system.run_elevated(command); };
+  if (!run(elevated_swap_script(staging->path(), location, owner))) return fail(std::string(kMoveIntoPlaceFailed));
   touch(location);
   return {};
 }

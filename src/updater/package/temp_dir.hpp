@@ -3,6 +3,7 @@
 // in it when its owner goes away.
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "base/result.hpp"
 
@@ -22,6 +23,8 @@ class TempDir {
   ~TempDir();
 
   const std::filesystem::path& path() const { return path_; }
+  // Gives the folder up: it is kept, and its path answered.
+  std::filesystem::path release() { return std::exchange(path_, {}); }
 
  private:
   explicit TempDir(std::filesystem::path path) : path_(std::move(path)) {}
