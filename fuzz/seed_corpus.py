@@ -8,10 +8,14 @@ The URL seeds are the conformance inputs ("input" or "input\\0base"); the others
 hand-written examples of what pages send (bridge messages, argument objects, accelerators, SVG
 logos, menu states) and of what an update endpoint answers (manifests, versions, a signature).
 """
+import base64
+import gzip
 import hashlib
+import io
 import json
 import pathlib
 import sys
+import tarfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SERVICE = "http://127.0.0.1:3000"  # the development build's service origin
@@ -175,7 +179,38 @@ def update_manifest_seeds():
         dict(package, name="3.1.0-beta.2+build.7"),
         {"version": "3.0.0", "platforms": {}},
     ]
-    return {json.dumps(m) for m in manifests} | {SIGNATURE, "1.2.3-alpha.1+sha.5114f85", "18446744073709551615.0.0"}
+    public_key = base64.b64encode(b"untrusted comment: minisign public key A1157DEA0C8A2FF\n"
+                                  b"RWT/osig3lcRCoweMy/mqnEDOkXk8w17aA5NYdkxGXXtO2VUalIkatkE\n").decode()
+    return {json.dumps(m) for m in manifests} | {SIGNATURE, "1.2.3-alpha.1+sha.5114f85", "18446744073709551615.0.0",
+                                                 public_key, "2024-05-01T12:00:00.5+02:00", "1985-04-12T23:20:50Z"}
+
+
+def package(entries):
+    """A gzip-compressed tar of (name, kind, data or link target) entries."""
+    raw = io.BytesIO()
+    with tarfile.open(fileobj=raw, mode="w", format=tarfile.PAX_FORMAT) as tar:
+        for name, kind, value in entries:
+            info = tarfile.TarInfo(name)
+            if kind == "dir":
+                info.type, info.mode = tarfile.DIRTYPE, 0o755
+                tar.addfile(info)
+            elif kind == "file":
+                info.size, info.mode = len(value), 0o755
+                tar.addfile(info, io.BytesIO(value))
+            else:
+                info.type, info.linkname = (tarfile.SYMTYPE if kind == "symlink" else tarfile.LNKTYPE), value
+                tar.addfile(info)
+    return gzip.compress(raw.getvalue(), mtime=0)
+
+
+def update_unpack_seeds():
+    marker = json.dumps({"kind": "zuvo-bundle"}).encode()
+    bundle = [("top", "dir", None), ("top/zuvo-bundle.json", "file", marker), ("top/bin", "dir", None),
+              ("top/bin/zuvo", "file", b"#!/bin/sh\n"), ("top/zuvo", "symlink", "bin/zuvo"),
+              ("top/bin/copy", "hardlink", "top/bin/zuvo")]
+    return {package(bundle),
+            package([("top", "dir", None), ("top/b", "symlink", "."), ("top/a", "symlink", "b/../escaped")]),
+            package([("top", "dir", None), ("top/up", "symlink", "../outside"), ("top/x", "file", b"x")])}
 
 
 TARGETS = {
@@ -187,6 +222,7 @@ TARGETS = {
     "svg_render": svg_seeds,
     "menu_state": menu_state_seeds,
     "update_manifest": update_manifest_seeds,
+    "update_unpack": update_unpack_seeds,
 }
 
 
@@ -200,7 +236,7 @@ def main(argv):
         folder = out / name
         folder.mkdir(parents=True, exist_ok=True)
         for seed in seeds:
-            data = seed.encode("utf-8", "surrogatepass")
+            data = seed if isinstance(seed, bytes) else seed.encode("utf-8", "surrogatepass")
             (folder / hashlib.sha1(data).hexdigest()).write_bytes(data)
         print(f"{len(seeds)} seeds in {folder}")
     return 0

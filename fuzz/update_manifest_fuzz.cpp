@@ -1,10 +1,11 @@
-// libFuzzer target for what an update endpoint answers: the release manifest, the version it
-// names and the minisign signature it carries. The same input is read three ways: as the
-// manifest's JSON text, as a version text, and as a signature (base64 of the .minisig text, as a
-// manifest holds it); then, when it is a manifest, its own version and signature strings.
+// libFuzzer target for what an update endpoint answers: the release manifest, the version and
+// publication date it names and the minisign signature it carries. The same input is read five
+// ways: as the manifest's JSON text, as a version text, as an RFC 3339 date-time, as a signature
+// (base64 of the .minisig text, as a manifest holds it) and as a public key in the same wrapping;
+// then, when it is a manifest, its own version and signature strings.
 // Properties:
-// - decode_manifest, find_package, parse_semver, decode_signature and verify_signature never
-//   crash, throw or hang, and each failure has a text;
+// - decode_manifest, find_package, parse_semver, check_rfc3339_date_time, decode_signature,
+//   decode_public_key and verify_signature never crash, throw or hang, and each failure has a text;
 // - a parsed version written back (to_string) parses to an equal version, ranking equal to
 //   itself and never below or above itself;
 // - a decoded signature written back (encode_signature, base64) decodes to the same signature;
@@ -16,6 +17,7 @@
 #include "check.hpp"
 #include "codec/base64.hpp"
 #include "updater/check/manifest.hpp"
+#include "updater/check/rfc3339.hpp"
 #include "updater/check/semver.hpp"
 #include "updater/package/minisign_format.hpp"
 #include "updater/package/verify.hpp"
@@ -59,12 +61,19 @@ void check_signature(std::string_view wrapped) {
         "a signature written back decodes alike");
 }
 
+void check_text_formats(std::string_view text) {
+  if (const auto date = updater::check_rfc3339_date_time(text); !date)
+    check(!date.error().empty(), "a failure has a text");
+  if (const auto key = minisign::decode_public_key(text); !key) check(!key.error().empty(), "a failure has a text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   check_version(text);
   check_signature(text);
+  check_text_formats(text);
 
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) return 0;
