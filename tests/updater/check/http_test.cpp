@@ -65,6 +65,15 @@ TEST(HttpRedirects, FollowedWithinTheLimitAndOnlyToHttps) {
   EXPECT_EQ(outcome(server.url("/plain")), "error following redirect for url (" + server.url("/plain") + ")");
 }
 
+// A manifest may name any package URL; only https is ever fetched.
+TEST(HttpSchemes, AnythingButHttpsIsNotRequested) {
+  HttpsTestServer server;
+  server.on("/new", Scripted{.status = 204});
+  const std::string plain = "http://127.0.0.1:" + std::to_string(server.port()) + "/new";
+  EXPECT_EQ(outcome(plain), "error sending request for url (" + plain + ")");
+  EXPECT_EQ(server.hits("/new"), 0);
+}
+
 TEST(HttpLimits, ASilentPeerFailsTheRequest) {
   testing::SilentServer silent;
   const std::string url = "https://127.0.0.1:" + std::to_string(silent.port()) + "/x";
