@@ -13,6 +13,10 @@ namespace {
 constexpr const char* kAppPaths[] = {"/login", "/tray", "/settings", "/settings/profile", "/settings/companies",
                                      "/settings/brands", "/companion", "/hub", "/analyse"};
 
+// What /e2e-download serves; the harness fetches it too and compares.
+constexpr const char* kDownloadBody =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><circle cx=\"8\" cy=\"8\" r=\"6\"/></svg>\n";
+
 std::optional<std::string> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -80,6 +84,23 @@ void add_routes(httplib::Server& server, const Options& options, ReportStore& re
       }
       sink.done();
       return true;
+    });
+  });
+  // A file the response asks to be saved rather than shown, as the service's exports are: the
+  // desktop end-to-end tests download it.
+  server.Get("/e2e-download", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Disposition", "attachment; filename=\"logo.svg\"");
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(kDownloadBody, "image/svg+xml");
+  });
+  // The same kind of file cut off part way, as when the connection drops: promises 4 KiB, sends a
+  // little, then closes.
+  server.Get("/e2e-download-cut", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Disposition", "attachment; filename=\"cut.svg\"");
+    res.set_header("Cache-Control", "no-store");
+    res.set_content_provider(4096, "image/svg+xml", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      return sink.write(kDownloadBody, 32);
     });
   });
   // The page API's TypeScript declarations, for the web team's editors and type checks.

@@ -685,6 +685,44 @@ case_page_menu_tray() {
   if tray_icon_geometry >/dev/null; then ok "the application's own tray icon stays"; else bad "the application's own tray icon stays"; fi
 }
 
+# The page asks twice for an attachment named logo.svg while the user already has a logo.svg in the
+# download folder the desktop names: theirs stays as it was, the two downloads arrive beside it as
+# "logo (1).svg" and "logo (2).svg", and no partial file is left behind. A third download, cut off
+# on the way, fails and leaves nothing.
+case_download() {
+  start_session --redirect /login=/e2e/download
+  local folder="$HOME/Fetched" served i saved=0 failed=0
+  mkdir -p "$folder"
+  printf 'XDG_DOWNLOAD_DIR="$HOME/Fetched"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+  printf 'the user'"'"'s own logo\n' >"$folder/logo.svg"
+  served=$(curl -fsS http://127.0.0.1:3000/e2e-download) || { bad "the service serves the attachment"; return 0; }
+  start_app
+  wait_for "the download page" '.kind == "download-asked"' 60 >/dev/null || return 0
+  for i in $(seq 300); do
+    saved=$(grep -c '^Download saved: ' "$DS_TMP/app.log" || true)
+    failed=$(grep -c '^Download failed: ' "$DS_TMP/app.log" || true)
+    [ $((saved + failed)) -ge 3 ] && break
+    sleep 0.1
+  done
+  if [ "$saved" -eq 2 ]; then ok "two downloads are saved"; else bad "two downloads are saved ($saved)"; fi
+  check "the cut-off download fails, said once with its name only" \
+    "$(grep '^Download failed: ' "$DS_TMP/app.log" | jq -Rsc .)" '. == "Download failed: cut.svg (the transfer failed)\n"'
+  if [ "$(cat "$folder/logo.svg")" = "the user's own logo" ]; then ok "the user's logo.svg is unchanged"; else bad "the user's logo.svg is unchanged"; fi
+  for i in 1 2; do
+    if [ -f "$folder/logo ($i).svg" ] && [ "$(cat "$folder/logo ($i).svg")" = "$served" ]; then
+      ok "logo ($i).svg holds the served file"
+    else
+      bad "logo ($i).svg holds the served file"
+    fi
+  done
+  check "the folder holds those three files and nothing else, no partial file" \
+    "$(cd "$folder" && ls -A | jq -Rsc 'split("\n") | map(select(. != ""))')" '. == ["logo (1).svg", "logo (2).svg", "logo.svg"]'
+  if [ -e "$HOME/Downloads" ]; then bad "nothing is made in ~/Downloads when the desktop names a folder"; else ok "~/Downloads is left alone"; fi
+  check "the app logs the saved names" "$(grep '^Download saved: ' "$DS_TMP/app.log" | sort | jq -Rsc .)" \
+    '. == "Download saved: logo (1).svg\nDownload saved: logo (2).svg\n"'
+  app_alive && ok "the app runs on" || bad "the app died"
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

@@ -5,6 +5,7 @@
 
 #include "runtime/contain.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
+#include "runtime/gtk/downloads.gtk.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/web_data.gtk.hpp"
 #include "runtime/runtime.hpp"
@@ -34,6 +35,7 @@ void GtkBackend::create_windows() {
   web_context_ = make_web_context(runtime_->context().config.data_folder);
   // Pages come from the network: their web processes run confined.
   webkit_web_context_set_sandbox_enabled(web_context_.get(), TRUE);
+  save_downloads(web_context_.get());
   for (const auto& config : runtime_->context().config.windows) create_window(config);
 }
 
