@@ -9,11 +9,13 @@
 
 #include "base/atomic_file.hpp"
 #include "base/json.hpp"
+#include "base/text.hpp"
 
 namespace zuvo::runtime {
 namespace {
 
 constexpr const char* kFileName = "window-state.json";
+constexpr std::string_view kCannotMakeFolder = "cannot make {}: {}";
 // Coordinates beyond this are no screen's; they would only overflow the arithmetic below.
 constexpr std::int64_t kCoordinateLimit = 1 << 20;
 
@@ -91,7 +93,7 @@ std::optional<std::string> save_window_state(const std::filesystem::path& file, 
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
-    if (ec) return "cannot make " + folder.string() + ": " + ec.message();
+    if (ec) return fill(kCannotMakeFolder, {folder.string(), ec.message()});
     // Where the user's windows were is theirs alone.
     ::chmod(folder.c_str(), 0700);
   }
