@@ -723,6 +723,71 @@ case_download() {
   app_alive && ok "the app runs on" || bad "the app died"
 }
 
+# wait_geometry WINDOW JQ_CONDITION: waits up to 5 s for the window's {x, y, width, height} to
+# meet the condition; prints the last one seen.
+wait_geometry() {
+  local window=$1 cond=$2 i g X Y WIDTH HEIGHT SCREEN
+  for i in $(seq 50); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    g="{\"x\": $X, \"y\": $Y, \"width\": $WIDTH, \"height\": $HEIGHT}"
+    jq -e "$cond" >/dev/null 2>&1 <<<"$g" && break
+    sleep 0.1
+  done
+  echo "$g"
+}
+
+# quit_app: SIGTERM, which ends the event loop the way Quit does; the app must end cleanly.
+quit_app() {
+  local status=0
+  kill -TERM "$app_pid"
+  wait "$app_pid" || status=$?
+  if [ "$status" -eq 0 ]; then ok "SIGTERM ends the app cleanly"; else bad "SIGTERM ends the app cleanly (status $status)"; fi
+}
+
+# The main window comes back where the user left it; a remembered place on no monitor is not.
+case_window_memory() {
+  local state g
+  start_session --redirect /login=/e2e/state
+  state="$XDG_STATE_HOME/com.zuvo.app/window-state.json"
+  start_app
+  wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
+  find_main_window || return 0
+  xdotool windowsize "$main_window" 900 650
+  xdotool windowmove "$main_window" 150 90
+  g=$(wait_geometry "$main_window" '. == {x: 150, y: 90, width: 900, height: 650}')
+  check "the main window moved and resized" "$g" '. == {x: 150, y: 90, width: 900, height: 650}'
+  quit_app
+  if [ -f "$state" ]; then
+    check "the state file holds the main window's rectangle, not the hidden tray panel" "$(cat "$state")" \
+      '.windows == {main: {x: 150, y: 90, width: 900, height: 650, maximized: false}}'
+  else
+    bad "quitting writes $state"
+  fi
+
+  start_app
+  find_main_window || return 0
+  g=$(wait_geometry "$main_window" '(.x - 150 | fabs) <= 4 and (.y - 90 | fabs) <= 4 and .width == 900 and .height == 650')
+  check "the next start puts the main window back where it was, as big as it was" "$g" \
+    '(.x - 150 | fabs) <= 4 and (.y - 90 | fabs) <= 4 and .width == 900 and .height == 650'
+  quit_app
+
+  # As if the monitor it was on had gone.
+  echo '{"windows": {"main": {"x": -5000, "y": 4000, "width": 900, "height": 650, "maximized": false}}}' >"$state"
+  start_app
+  find_main_window || return 0
+  g=$(wait_geometry "$main_window" '.x == 190 and .y == 75')
+  check "a remembered place on no monitor: the size kept, centred on the screen" "$g" \
+    '.x == 190 and .y == 75 and .width == 900 and .height == 650'
+  quit_app
+
+  echo '{"windows": {"main": {"x": "left", "y": null}}' >"$state"
+  start_app
+  find_main_window || return 0
+  app_alive && ok "a corrupt state file is ignored" || bad "a corrupt state file kills the app"
+  g=$(wait_geometry "$main_window" '.width == 1200 and .height == 800')
+  check "a corrupt state file gives the configured size" "$g" '.width == 1200 and .height == 800'
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

@@ -61,6 +61,8 @@ int GtkBackend::run(Runtime& runtime) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   const int status = g_application_run(G_APPLICATION(app_.get()), static_cast<int>(args.size()), argv.data());
+  // Quit leaves the windows where they are: their last geometry is written down now.
+  if (window_memory_) window_memory_->remember_all();
   // A launch that only handed its links to the running instance answers that instance's status.
   return started_ ? exit_code_ : status;
 }
@@ -121,6 +123,7 @@ void GtkBackend::restart(const std::filesystem::path& executable) {
     post_to_main([this, executable] { restart(executable); });
     return;
   }
+  if (window_memory_) window_memory_->remember_all();  // exec ends this process without a quit
   std::fflush(stdout);
   std::fflush(stderr);
   // Give up the single-instance name first, or the new process would find it taken and hand its

@@ -18,6 +18,7 @@
 #include "runtime/gtk/theme_watch.gtk.hpp"
 #include "runtime/gtk/tray_colors.gtk.hpp"
 #include "runtime/gtk/webview.gtk.hpp"
+#include "runtime/gtk/window_memory.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
 
@@ -124,6 +125,7 @@ class GtkBackend final : public Backend {
   std::vector<std::string> queued_urls_;
   Ref<WebKitWebContext> web_context_;
   std::map<std::string, std::unique_ptr<WindowEntry>, std::less<>> windows_;
+  std::unique_ptr<WindowMemory> window_memory_;  // follows windows in windows_
   std::map<std::string, std::unique_ptr<TrayEntry>, std::less<>> trays_;
   std::unique_ptr<PopupEntry> popup_;
   std::unique_ptr<ThemeWatch> theme_watch_;

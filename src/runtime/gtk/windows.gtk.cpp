@@ -36,6 +36,8 @@ void GtkBackend::create_windows() {
   // Pages come from the network: their web processes run confined.
   webkit_web_context_set_sandbox_enabled(web_context_.get(), TRUE);
   save_downloads(web_context_.get());
+  window_memory_ = std::make_unique<WindowMemory>(
+      window_state_path(g_getenv("XDG_STATE_HOME"), g_get_home_dir(), runtime_->context().config.identifier));
   for (const auto& config : runtime_->context().config.windows) create_window(config);
 }
 
@@ -143,6 +145,7 @@ void GtkBackend::create_window(const WindowConfig& config) {
     entry->menu_view->render(*menu);
   WindowEntry& stored = *entry;
   windows_[config.label] = std::move(entry);
+  window_memory_->follow(stored.window, config);
   if (config.visible) gtk_window_present(stored.window);
 }
 
@@ -163,6 +166,8 @@ void GtkBackend::start_deferred_loads() {
 void GtkBackend::close_window(WindowEntry& entry) {
   const std::string label = entry.label;
   WindowEvent event(WindowEventKind::CloseRequested);
+  // Taken while the window is still on screen, whatever the runtime makes of the request.
+  if (window_memory_) window_memory_->remember_now(label);
   if (!runtime_->window_event(label, event)) return;
   if (auto* still = find_window(label)) gtk_widget_destroy(GTK_WIDGET(still->window));
 }
@@ -208,6 +213,7 @@ Status GtkBackend::show_window(std::string_view label) {
 Status GtkBackend::hide_window(std::string_view label) {
   auto* e = find_window(label);
   if (!e) return fail(window_not_found(label));
+  if (window_memory_) window_memory_->remember_now(label);
   gtk_widget_hide(GTK_WIDGET(e->window));
   return {};
 }
