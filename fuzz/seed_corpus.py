@@ -185,22 +185,22 @@ def update_manifest_seeds():
                                                  public_key, "2024-05-01T12:00:00.5+02:00", "1985-04-12T23:20:50Z"}
 
 
-def package(entries):
-    """A gzip-compressed tar of (name, kind, data or link target) entries."""
+def tar(entries):
+    """A tar of (name, kind, data or link target) entries."""
     raw = io.BytesIO()
-    with tarfile.open(fileobj=raw, mode="w", format=tarfile.PAX_FORMAT) as tar:
+    with tarfile.open(fileobj=raw, mode="w", format=tarfile.PAX_FORMAT) as archive:
         for name, kind, value in entries:
             info = tarfile.TarInfo(name)
             if kind == "dir":
                 info.type, info.mode = tarfile.DIRTYPE, 0o755
-                tar.addfile(info)
+                archive.addfile(info)
             elif kind == "file":
                 info.size, info.mode = len(value), 0o755
-                tar.addfile(info, io.BytesIO(value))
+                archive.addfile(info, io.BytesIO(value))
             else:
                 info.type, info.linkname = (tarfile.SYMTYPE if kind == "symlink" else tarfile.LNKTYPE), value
-                tar.addfile(info)
-    return gzip.compress(raw.getvalue(), mtime=0)
+                archive.addfile(info)
+    return raw.getvalue()
 
 
 def update_unpack_seeds():
@@ -208,9 +208,11 @@ def update_unpack_seeds():
     bundle = [("top", "dir", None), ("top/zuvo-bundle.json", "file", marker), ("top/bin", "dir", None),
               ("top/bin/zuvo", "file", b"#!/bin/sh\n"), ("top/zuvo", "symlink", "bin/zuvo"),
               ("top/bin/copy", "hardlink", "top/bin/zuvo")]
-    return {package(bundle),
-            package([("top", "dir", None), ("top/b", "symlink", "."), ("top/a", "symlink", "b/../escaped")]),
-            package([("top", "dir", None), ("top/up", "symlink", "../outside"), ("top/x", "file", b"x")])}
+    archives = [tar(bundle),
+                tar([("top", "dir", None), ("top/b", "symlink", "."), ("top/a", "symlink", "b/../escaped")]),
+                tar([("top", "dir", None), ("top/up", "symlink", "../outside"), ("top/x", "file", b"x")])]
+    # The first byte: 0, a package as it is; 1, a tar the target compresses itself.
+    return {b"\0" + gzip.compress(a, mtime=0) for a in archives} | {b"\1" + a for a in archives}
 
 
 TARGETS = {

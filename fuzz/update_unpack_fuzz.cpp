@@ -1,6 +1,8 @@
-// libFuzzer target for unpacking an update package: the input is the package's bytes (gzip + tar,
-// as a signed package would hold them once its signature has been checked; the fuzzer reaches the
-// archive reader directly). Each input is unpacked into a fresh scratch folder inside a fixed
+// libFuzzer target for unpacking an update package (as a signed package would hold it once its
+// signature has been checked; the fuzzer reaches the archive reader directly). The first byte picks
+// what the rest is: even, the package's bytes as they are (gzip + tar); odd, a tar archive that is
+// gzip-compressed here first, so that mutations reach the tar entries and the link checks instead
+// of dying in the gzip layer. Each input is unpacked into a fresh scratch folder inside a fixed
 // parent, and the parent must hold nothing else afterwards.
 // Properties:
 // - extract_package never crashes, throws or hangs, and a failure has a text;
@@ -13,6 +15,10 @@
 #include <filesystem>
 #include <span>
 #include <string>
+
+#include <zlib.h>
+
+#include <vector>
 
 #include "check.hpp"
 #include "updater/package/extract.hpp"
@@ -32,6 +38,21 @@ const fs::path& parent() {
   return made;
 }
 
+std::vector<uint8_t> gzip(const uint8_t* data, size_t size) {
+  z_stream stream{};
+  // 31: a gzip header and trailer around the deflate data.
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) std::abort();
+  std::vector<uint8_t> out(deflateBound(&stream, size) + 32);
+  stream.next_in = const_cast<uint8_t*>(data);
+  stream.avail_in = static_cast<uInt>(size);
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) std::abort();
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
 bool inside(const fs::path& path, const fs::path& root) {
   const auto rel = path.lexically_relative(root);
   return !rel.empty() && *rel.begin() != "..";
@@ -45,8 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::remove_all(into, ec);
   fs::create_directory(into, ec);
   check(!ec, "the scratch folder is made");
-
-  const auto unpacked = zuvo::updater::extract_package(std::span(data, size), into);
+  if (size == 0) return 0;
+  std::vector<uint8_t> compressed;
+  std::span<const uint8_t> package(data + 1, size - 1);
+  if (data[0] & 1) {
+    compressed = gzip(package.data(), package.size());
+    package = compressed;
+  }
+  const auto unpacked = zuvo::updater::extract_package(package, into);
   if (!unpacked) {
     check(!unpacked.error().empty(), "a failure has a text");
   } else {
