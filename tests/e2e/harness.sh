@@ -723,6 +723,37 @@ case_download() {
   app_alive && ok "the app runs on" || bad "the app died"
 }
 
+# A right click on a link opens the app's menu, whose first entry hands the link to the system
+# browser: a stand-in registered as the desktop's https handler writes down what it was given.
+case_context_menu() {
+  start_session --redirect /login=/e2e/context-menu
+  local opened="$HOME/opened.txt" i X Y WIDTH HEIGHT
+  mkdir -p "$XDG_DATA_HOME/applications"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$opened" >"$HOME/browser"
+  chmod +x "$HOME/browser"
+  printf '[Desktop Entry]\nType=Application\nName=Browser\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
+    "$HOME/browser" >"$XDG_DATA_HOME/applications/e2e-browser.desktop"
+  printf '[Default Applications]\nx-scheme-handler/https=e2e-browser.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+  start_app
+  wait_for "the page with the link" '.kind == "context-menu-ready"' 60 >/dev/null || return 0
+  find_main_window || return 0
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+  if ! wait_popup >/dev/null; then
+    bad "the right-click menu is on screen"
+    return 0
+  fi
+  ok "the right-click menu is on screen"
+  xdotool key Down Return
+  for i in $(seq 100); do
+    [ -s "$opened" ] && break
+    sleep 0.1
+  done
+  check "Open Link in Browser hands the link to the system browser, once" "$(jq -Rsc . <"$opened" 2>/dev/null || echo null)" \
+    '. == "https://example.com/opened-from-the-menu\n"'
+  app_alive && ok "the app runs on" || bad "the app died"
+}
+
 # wait_geometry WINDOW JQ_CONDITION: waits up to 5 s for the window's {x, y, width, height} to
 # meet the condition; prints the last one seen.
 wait_geometry() {

@@ -1,5 +1,6 @@
 // The GTK backend's decisions that need no display: how launch arguments are read, the desktop
-// entry, the colour template tray icons are drawn in, and which menus a change redraws.
+// entry, the colour template tray icons are drawn in, which menus a change redraws, and what is
+// left of the engine's right-click menu in a page.
 #include <gtest/gtest.h>
 
 #include "runtime/gtk/launch_args.hpp"
@@ -7,6 +8,7 @@
 #include "runtime/gtk/mnemonics.hpp"
 #include "runtime/gtk/tray_tint.hpp"
 #include "runtime/gtk/desktop_entry.hpp"
+#include "runtime/gtk/web_menu.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
@@ -135,6 +137,101 @@ TEST(MenuRedraw, OnlyMenusShowingAChangedEntryAreRedrawn) {
   both.add(MenuOp{MenuOpKind::SetEnabled, b});
   both.add(MenuOp{MenuOpKind::Append, other});
   EXPECT_EQ(both.redraw(tray_view), Redraw::Sync);
+}
+
+TEST(PageRightClickMenu, EachStockActionKeptOrDropped) {
+  using enum StockAction;
+  struct Row {
+    StockAction action;
+    WebMenuRole role;
+  };
+  const Row rows[] = {
+      {Cut, WebMenuRole::Kept},           {Copy, WebMenuRole::Kept},
+      {Paste, WebMenuRole::Kept},         {PasteAsPlainText, WebMenuRole::Kept},
+      {Delete, WebMenuRole::Kept},        {SelectAll, WebMenuRole::Kept},
+      {InputMethods, WebMenuRole::Kept},  {Unicode, WebMenuRole::Kept},
+      {InsertEmoji, WebMenuRole::Kept},   {SpellingGuess, WebMenuRole::Kept},
+      {NoGuessesFound, WebMenuRole::Kept}, {IgnoreSpelling, WebMenuRole::Kept},
+      {LearnSpelling, WebMenuRole::Kept}, {IgnoreGrammar, WebMenuRole::Kept},
+      {CopyLink, WebMenuRole::Kept},      {CopyImage, WebMenuRole::Kept},
+      {CopyImageAddress, WebMenuRole::Kept}, {DownloadImage, WebMenuRole::Kept},
+      {CopyVideoAddress, WebMenuRole::Kept}, {CopyAudioAddress, WebMenuRole::Kept},
+      {OpenLink, WebMenuRole::OpenLink},  {OpenLinkInNewWindow, WebMenuRole::OpenLink},
+      {InspectElement, WebMenuRole::Inspector},
+      {None, WebMenuRole::Dropped},       {DownloadLink, WebMenuRole::Dropped},
+      {OpenImageInNewWindow, WebMenuRole::Dropped}, {OpenFrameInNewWindow, WebMenuRole::Dropped},
+      {GoBack, WebMenuRole::Dropped},     {GoForward, WebMenuRole::Dropped},
+      {Stop, WebMenuRole::Dropped},       {Reload, WebMenuRole::Dropped},
+      {FontMenu, WebMenuRole::Dropped},   {Bold, WebMenuRole::Dropped},
+      {OpenVideoInNewWindow, WebMenuRole::Dropped}, {OpenAudioInNewWindow, WebMenuRole::Dropped},
+      {ToggleMediaControls, WebMenuRole::Dropped}, {ToggleMediaLoop, WebMenuRole::Dropped},
+      {EnterVideoFullscreen, WebMenuRole::Dropped}, {MediaPlay, WebMenuRole::Dropped},
+      {MediaPause, WebMenuRole::Dropped}, {MediaMute, WebMenuRole::Dropped},
+      {DownloadVideo, WebMenuRole::Dropped}, {DownloadAudio, WebMenuRole::Dropped},
+      {Custom, WebMenuRole::Dropped},
+  };
+  for (const Row& row : rows) EXPECT_EQ(web_menu_role(int(row.action)), row.role) << int(row.action);
+  // A number a later engine adds is not kept until it is looked at.
+  EXPECT_EQ(web_menu_role(46), WebMenuRole::Dropped);
+  EXPECT_EQ(web_menu_role(-1), WebMenuRole::Dropped);
+}
+
+WebMenuEntry act(StockAction action) { return {.separator = false, .stock_action = int(action)}; }
+constexpr WebMenuEntry kSeparator{.separator = true};
+WebMenuLine entry(std::size_t index) { return {WebMenuLine::Kind::Entry, index}; }
+constexpr WebMenuLine kSeparatorLine{WebMenuLine::Kind::Separator, 0};
+constexpr WebMenuLine kOpenInBrowser{WebMenuLine::Kind::OpenInBrowser, 0};
+
+TEST(PageRightClickMenu, ALinksMenuOpensInTheBrowserAndCopies) {
+  using enum StockAction;
+  // The engine's menu over a link in a page with developer extras on.
+  const std::vector<WebMenuEntry> menu{act(OpenLink), act(OpenLinkInNewWindow), act(DownloadLink), act(CopyLink),
+                                       act(Custom), kSeparator, act(GoBack), act(Reload), kSeparator,
+                                       act(InspectElement)};
+  EXPECT_EQ(trim_web_menu(menu, {.inspector_allowed = false, .open_link_in_browser = true}),
+            (std::vector<WebMenuLine>{kOpenInBrowser, entry(3)}));
+  EXPECT_EQ(trim_web_menu(menu, {.inspector_allowed = true, .open_link_in_browser = true}),
+            (std::vector<WebMenuLine>{kOpenInBrowser, entry(3), kSeparatorLine, entry(9)}));
+  // A link of another scheme is only copied.
+  EXPECT_EQ(trim_web_menu(menu, {.inspector_allowed = false, .open_link_in_browser = false}),
+            (std::vector<WebMenuLine>{entry(3)}));
+}
+
+TEST(PageRightClickMenu, SeparatorsOnlyBetweenKeptLines) {
+  using enum StockAction;
+  struct Row {
+    std::vector<WebMenuEntry> menu;
+    std::vector<WebMenuLine> shown;
+  };
+  const Row rows[] = {
+      // Navigation only: no menu at all.
+      {{act(GoBack), act(GoForward), act(Stop), act(Reload), kSeparator, act(InspectElement)}, {}},
+      // Leading, trailing and doubled separators go.
+      {{kSeparator, act(Reload), kSeparator, act(Cut), act(Copy), kSeparator, kSeparator, act(Paste), kSeparator},
+       {entry(3), entry(4), kSeparatorLine, entry(7)}},
+      // A group that is dropped entirely leaves one separator between its neighbours.
+      {{act(CopyImage), kSeparator, act(MediaPlay), act(MediaMute), kSeparator, act(SelectAll)},
+       {entry(0), kSeparatorLine, entry(5)}},
+      // An editable field with a misspelt word.
+      {{act(SpellingGuess), act(SpellingGuess), kSeparator, act(IgnoreSpelling), act(LearnSpelling), kSeparator,
+        act(Cut), act(Copy), act(Paste), act(Delete), kSeparator, act(SelectAll), kSeparator, act(InputMethods),
+        act(Unicode)},
+       {entry(0), entry(1), kSeparatorLine, entry(3), entry(4), kSeparatorLine, entry(6), entry(7), entry(8), entry(9),
+        kSeparatorLine, entry(11), kSeparatorLine, entry(13), entry(14)}},
+      // An image: opening it in a window goes, copying and saving stay.
+      {{act(OpenImageInNewWindow), act(DownloadImage), act(CopyImage), act(CopyImageAddress)},
+       {entry(1), entry(2), entry(3)}},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(trim_web_menu(row.menu, {.inspector_allowed = false, .open_link_in_browser = true}), row.shown);
+}
+
+TEST(PageRightClickMenu, OnlyWebAndMailLinksAreOfferedToTheBrowser) {
+  for (const char* link : {"https://example.com/a", "HTTP://example.com", "mailto:someone@example.com"})
+    EXPECT_TRUE(offered_to_browser(link)) << link;
+  for (const char* link : {"zuvo://auth/callback", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com",
+                           "data:text/html,x", "/relative", ""})
+    EXPECT_FALSE(offered_to_browser(link)) << link;
 }
 
 }  // namespace

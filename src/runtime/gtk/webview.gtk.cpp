@@ -6,9 +6,83 @@
 #include "runtime/contain.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/bridge_reply.gtk.hpp"
+#include "runtime/gtk/web_menu.hpp"
+#include "runtime/runtime.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
+
+// The one entry the application adds to a page's own right-click menu.
+constexpr const char* kOpenLinkInBrowser = "Open Link in Browser";
+
+#define ZUVO_SAME_ACTION(ours, webkit) static_assert(int(StockAction::ours) == int(WEBKIT_CONTEXT_MENU_ACTION_##webkit))
+ZUVO_SAME_ACTION(None, NO_ACTION);
+ZUVO_SAME_ACTION(OpenLink, OPEN_LINK);
+ZUVO_SAME_ACTION(OpenLinkInNewWindow, OPEN_LINK_IN_NEW_WINDOW);
+ZUVO_SAME_ACTION(DownloadLink, DOWNLOAD_LINK_TO_DISK);
+ZUVO_SAME_ACTION(CopyLink, COPY_LINK_TO_CLIPBOARD);
+ZUVO_SAME_ACTION(OpenImageInNewWindow, OPEN_IMAGE_IN_NEW_WINDOW);
+ZUVO_SAME_ACTION(DownloadImage, DOWNLOAD_IMAGE_TO_DISK);
+ZUVO_SAME_ACTION(CopyImage, COPY_IMAGE_TO_CLIPBOARD);
+ZUVO_SAME_ACTION(CopyImageAddress, COPY_IMAGE_URL_TO_CLIPBOARD);
+ZUVO_SAME_ACTION(OpenFrameInNewWindow, OPEN_FRAME_IN_NEW_WINDOW);
+ZUVO_SAME_ACTION(GoBack, GO_BACK);
+ZUVO_SAME_ACTION(GoForward, GO_FORWARD);
+ZUVO_SAME_ACTION(Stop, STOP);
+ZUVO_SAME_ACTION(Reload, RELOAD);
+ZUVO_SAME_ACTION(Copy, COPY);
+ZUVO_SAME_ACTION(Cut, CUT);
+ZUVO_SAME_ACTION(Paste, PASTE);
+ZUVO_SAME_ACTION(Delete, DELETE);
+ZUVO_SAME_ACTION(SelectAll, SELECT_ALL);
+ZUVO_SAME_ACTION(InputMethods, INPUT_METHODS);
+ZUVO_SAME_ACTION(Unicode, UNICODE);
+ZUVO_SAME_ACTION(SpellingGuess, SPELLING_GUESS);
+ZUVO_SAME_ACTION(NoGuessesFound, NO_GUESSES_FOUND);
+ZUVO_SAME_ACTION(IgnoreSpelling, IGNORE_SPELLING);
+ZUVO_SAME_ACTION(LearnSpelling, LEARN_SPELLING);
+ZUVO_SAME_ACTION(IgnoreGrammar, IGNORE_GRAMMAR);
+ZUVO_SAME_ACTION(FontMenu, FONT_MENU);
+ZUVO_SAME_ACTION(Bold, BOLD);
+ZUVO_SAME_ACTION(Italic, ITALIC);
+ZUVO_SAME_ACTION(Underline, UNDERLINE);
+ZUVO_SAME_ACTION(Outline, OUTLINE);
+ZUVO_SAME_ACTION(InspectElement, INSPECT_ELEMENT);
+ZUVO_SAME_ACTION(OpenVideoInNewWindow, OPEN_VIDEO_IN_NEW_WINDOW);
+ZUVO_SAME_ACTION(OpenAudioInNewWindow, OPEN_AUDIO_IN_NEW_WINDOW);
+ZUVO_SAME_ACTION(CopyVideoAddress, COPY_VIDEO_LINK_TO_CLIPBOARD);
+ZUVO_SAME_ACTION(CopyAudioAddress, COPY_AUDIO_LINK_TO_CLIPBOARD);
+ZUVO_SAME_ACTION(ToggleMediaControls, TOGGLE_MEDIA_CONTROLS);
+ZUVO_SAME_ACTION(ToggleMediaLoop, TOGGLE_MEDIA_LOOP);
+ZUVO_SAME_ACTION(EnterVideoFullscreen, ENTER_VIDEO_FULLSCREEN);
+ZUVO_SAME_ACTION(MediaPlay, MEDIA_PLAY);
+ZUVO_SAME_ACTION(MediaPause, MEDIA_PAUSE);
+ZUVO_SAME_ACTION(MediaMute, MEDIA_MUTE);
+ZUVO_SAME_ACTION(DownloadVideo, DOWNLOAD_VIDEO_TO_DISK);
+ZUVO_SAME_ACTION(DownloadAudio, DOWNLOAD_AUDIO_TO_DISK);
+ZUVO_SAME_ACTION(InsertEmoji, INSERT_EMOJI);
+ZUVO_SAME_ACTION(PasteAsPlainText, PASTE_AS_PLAIN_TEXT);
+ZUVO_SAME_ACTION(Custom, CUSTOM);
+#undef ZUVO_SAME_ACTION
+
+// What "Open Link in Browser" opens; the runtime outlives every menu the main loop shows.
+struct LinkToOpen {
+  Runtime* runtime;
+  std::string address;
+};
+
+// The address goes through the same open policy as every other address leaving the application.
+WebKitContextMenuItem* open_in_browser_item(Runtime& runtime, const char* address) {
+  Ref<GSimpleAction> action(g_simple_action_new("open-link-in-browser", nullptr));
+  connect_owning(action.get(), "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+    const auto& link = *static_cast<LinkToOpen*>(data);
+    contain("opening a link in the browser", [&] {
+      if (const auto& open = link.runtime->integration().open_outside) (void)open(link.address);
+    });
+  }), LinkToOpen{&runtime, address});
+  // The item holds the action from here on.
+  return webkit_context_menu_item_new_from_gaction(G_ACTION(action.get()), kOpenLinkInBrowser, nullptr);
+}
 
 std::string request_uri(WebKitNavigationAction* action) {
   WebKitURIRequest* request = webkit_navigation_action_get_request(action);
@@ -50,6 +124,7 @@ Webview::Webview(GtkBackend& backend, std::string label, WebKitWebContext* conte
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_process_gone), this);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_.get(), "context-menu", G_CALLBACK(on_context_menu), this);
 }
 
 Webview::~Webview() {
@@ -106,6 +181,41 @@ GtkWidget* Webview::on_create(WebKitWebView*, WebKitNavigationAction* action, gp
   if (webkit_navigation_action_is_user_gesture(action))
     contain("opening an address outside", [&] { bridge.open_outside(request_uri(action), true); });
   return nullptr;
+}
+
+gboolean Webview::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                                  gpointer self) {
+  // Should trimming fail, no menu is better than the browser's.
+  return contain_or("a page's right-click menu", gboolean(TRUE), [&]() -> gboolean {
+    return static_cast<Webview*>(self)->trim_context_menu(menu, hit) ? FALSE : TRUE;
+  });
+}
+
+bool Webview::trim_context_menu(WebKitContextMenu* menu, WebKitHitTestResult* hit) {
+  std::vector<Ref<WebKitContextMenuItem>> items;  // held while the menu is emptied and refilled
+  std::vector<WebMenuEntry> entries;
+  for (GList* link = webkit_context_menu_get_items(menu); link; link = link->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(link->data);
+    items.push_back(Ref<WebKitContextMenuItem>::share(item));
+    entries.push_back({.separator = bool(webkit_context_menu_item_is_separator(item)),
+                       .stock_action = int(webkit_context_menu_item_get_stock_action(item))});
+  }
+  const char* link = hit && webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit)
+                                                                        : nullptr;
+  const WebMenuOptions options{.inspector_allowed = backend_.runtime().context().config.devtools,
+                               .open_link_in_browser = link && offered_to_browser(link)};
+  const std::vector<WebMenuLine> lines = trim_web_menu(entries, options);
+  webkit_context_menu_remove_all(menu);
+  for (const WebMenuLine& line : lines) {
+    switch (line.kind) {
+      case WebMenuLine::Kind::Entry: webkit_context_menu_append(menu, items[line.index].get()); break;
+      case WebMenuLine::Kind::Separator: webkit_context_menu_append(menu, webkit_context_menu_item_new_separator()); break;
+      case WebMenuLine::Kind::OpenInBrowser:
+        webkit_context_menu_append(menu, open_in_browser_item(backend_.runtime(), link));
+        break;
+    }
+  }
+  return !lines.empty();
 }
 
 void Webview::evaluate_in_bridge_world(const std::string& script) {

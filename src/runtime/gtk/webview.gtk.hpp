@@ -43,6 +43,10 @@ class Webview final : public bridge::Engine {
                                    gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static gboolean on_timer(gpointer timer);
+  // Leaves of the engine's right-click menu what works in an application; TRUE: no menu at all.
+  static gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                                  gpointer self);
+  bool trim_context_menu(WebKitContextMenu* menu, WebKitHitTestResult* hit);
 
   GtkBackend& backend_;
   Ref<WebKitUserContentManager> content_;
