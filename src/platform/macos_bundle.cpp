@@ -1,13 +1,12 @@
 #include "platform/macos_bundle.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <plist/plist.h>
 
 #include "base/owner.hpp"
+#include "base/small_file.hpp"
 #include "base/text.hpp"
 
 namespace zuvo::platform {
@@ -36,14 +35,10 @@ std::optional<fs::path> bundle_of(const fs::path& executable) {
 
 Result<fs::path> bundle_executable(const fs::path& bundle) {
   // Bounded: an Info.plist is a few kilobytes; a huge one (or a FIFO in its place) is not read.
-  constexpr std::uintmax_t kMaxPlistBytes = 1024 * 1024;
-  const auto path = bundle / "Contents" / "Info.plist";
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxPlistBytes || ec)
-    return fail(std::string(kUnreadablePlist));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::string(kUnreadablePlist));
-  const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  constexpr std::size_t kMaxPlistBytes = 1024 * 1024;
+  const auto read = read_small_file(bundle / "Contents" / "Info.plist", kMaxPlistBytes);
+  if (!read) return fail(std::string(kUnreadablePlist));
+  const std::string& data = *read;
   plist_t raw = nullptr;
   plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &raw);
   COwner<void, plist_free> root(raw);

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <system_error>
 
 #include "base/atomic_file.hpp"
 #include "base/json.hpp"
+#include "base/small_file.hpp"
 #include "base/text.hpp"
 
 namespace zuvo::runtime {
@@ -80,12 +80,9 @@ std::filesystem::path window_state_path(const char* xdg_state_home, const char* 
 }
 
 RememberedWindows load_window_state(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::string text(kWindowStateMaxBytes + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  text.resize(std::size_t(in.gcount()));
-  return parse_window_state(text);
+  const auto text = read_small_file(file, kWindowStateMaxBytes);
+  if (!text) return {};
+  return parse_window_state(*text);
 }
 
 std::optional<std::string> save_window_state(const std::filesystem::path& file, const RememberedWindows& windows) {
