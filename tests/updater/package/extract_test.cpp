@@ -34,13 +34,26 @@ TEST(ExtractPackage, DropsTheTopFolderAndKeepsModesAndInsideLinks) {
   EXPECT_FALSE(fs::exists(into / "Other.app"));
 }
 
+// A package that must be refused, with the text naming why, and nothing written beside the folder.
+struct Refused {
+  const char* name;
+  std::vector<E> entries;
+  std::string error;
+};
+
+template <std::size_t N>
+void expect_refused(const Refused (&cases)[N]) {
+  for (const auto& c : cases) {
+    Scratch scratch;
+    const auto into = scratch / "staging";
+    fs::create_directory(into);
+    EXPECT_EQ(error_or(extract_package(make_tar_gz(c.entries), into), ""), c.error) << c.name;
+    EXPECT_FALSE(fs::exists(scratch / "evil")) << c.name;
+  }
+}
+
 TEST(ExtractPackage, RefusesEntriesThatLeadOutside) {
-  struct Case {
-    const char* name;
-    std::vector<E> entries;
-    std::string error;
-  };
-  const Case cases[] = {
+  const Refused cases[] = {
       {"dot-dot first", {{E::File, "../evil", "x"}}, "Refusing to extract ../evil: it leads outside the bundle"},
       {"dot-dot inside", {{E::File, "top/a/../../evil", "x"}}, "Refusing to extract top/a/../../evil: it leads outside the bundle"},
       {"absolute", {{E::File, "/tmp/evil", "x"}}, "Refusing to extract /tmp/evil: it leads outside the bundle"},
@@ -51,26 +64,15 @@ TEST(ExtractPackage, RefusesEntriesThatLeadOutside) {
       {"chained links", {{E::Symlink, "top/b", "."}, {E::Symlink, "top/a", "b/.."}},
        "Refusing to extract a: it leads outside the bundle"},
   };
-  for (const auto& c : cases) {
-    Scratch scratch;
-    const auto into = scratch / "staging";
-    fs::create_directory(into);
-    EXPECT_EQ(error_or(extract_package(make_tar_gz(c.entries), into), ""), c.error) << c.name;
-    EXPECT_FALSE(fs::exists(scratch / "evil")) << c.name;
-  }
+  expect_refused(cases);
 }
 
 // Each link below looks harmless read lexically; only following the links that really exist in the
 // unpacked tree shows where it leads.
 TEST(ExtractPackage, RefusesLinksWhoseRealResolutionLeavesOrLoops) {
-  struct Case {
-    const char* name;
-    std::vector<E> entries;
-    std::string error;
-  };
   constexpr std::string_view kHardLink =
       ": a hard link must name a regular file unpacked before it, reached without links";
-  const Case cases[] = {
+  const Refused cases[] = {
       {"through a link to its own folder, target missing",
        {{E::Symlink, "top/b", "."}, {E::Symlink, "top/a", "b/../escaped"}},
        "Refusing to extract a: it leads outside the bundle"},
@@ -84,13 +86,7 @@ TEST(ExtractPackage, RefusesLinksWhoseRealResolutionLeavesOrLoops) {
        "Refusing to extract top/h" + std::string(kHardLink)},
       {"link to itself", {{E::Symlink, "top/a", "a"}}, "Refusing to extract a: it passes through more than 40 links"},
   };
-  for (const auto& c : cases) {
-    Scratch scratch;
-    const auto into = scratch / "staging";
-    fs::create_directory(into);
-    EXPECT_EQ(error_or(extract_package(make_tar_gz(c.entries), into), ""), c.error) << c.name;
-    EXPECT_FALSE(fs::exists(scratch / "evil")) << c.name;
-  }
+  expect_refused(cases);
 }
 
 TEST(ExtractPackage, KeepsLinksThatStayInsideEvenWhenTheyLeadNowhere) {
