@@ -1,7 +1,5 @@
 #include "runtime/downloads/files.hpp"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <random>
 
+#include "base/renames.hpp"
 #include "base/text.hpp"
 #include "runtime/downloads/names.hpp"
 
@@ -64,11 +63,10 @@ int link_no_replace(const fs::path& from, const fs::path& to) {
 }
 
 int rename_no_replace(const fs::path& from, const fs::path& to) {
-#ifdef ZUVO_HAVE_RENAMEAT2
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  // Only a file system that cannot rename this way falls through to the link.
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-#endif
+  const std::error_code renamed = rename_without_replacing(from, to);
+  if (!renamed) return 0;
+  // Only a system or file system that cannot rename this way falls through to the link.
+  if (renamed != std::errc::invalid_argument && renamed != std::errc::function_not_supported) return renamed.value();
   return link_no_replace(from, to);
 }
 

@@ -1,7 +1,5 @@
 #include "updater/package/install.hpp"
 
-#include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 #include <expected>
 #include <optional>
 
+#include "base/renames.hpp"
 #include "base/text.hpp"
 #include "process/child_process.hpp"
 #include "updater/package/elevate.hpp"
@@ -35,22 +34,6 @@ bool no_exchange(const std::error_code& ec) {
          ec == std::errc::operation_not_supported;
 }
 
-std::error_code last_error() { return {errno, std::generic_category()}; }
-
-// `a` and `b` change places in one step, so the location is never without a bundle.
-std::error_code exchange(const fs::path& a, const fs::path& b) {
-#if defined(ZUVO_HAVE_RENAMEAT2)
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return {};
-  return last_error();
-#elif defined(ZUVO_HAVE_RENAMEX_NP)
-  if (::renamex_np(a.c_str(), b.c_str(), RENAME_SWAP) == 0) return {};
-  return last_error();
-#else
-  (void)a;
-  (void)b;
-  return std::make_error_code(std::errc::function_not_supported);
-#endif
-}
 
 std::error_code rename_to(const fs::path& from, const fs::path& to) {
   std::error_code ec;
@@ -78,7 +61,7 @@ StepResult step(const InstallOptions& options, SwapStep which, Change change) {
 // Swaps the bundle unpacked in `staging` (beside `location`) with the one at `location`.
 StepResult swap_steps(std::optional<TempDir>& staging, const fs::path& location, const InstallOptions& options) {
   if (options.exchange) {
-    auto swapped = step(options, SwapStep::Exchange, [&] { return exchange(staging->path(), location); });
+    auto swapped = step(options, SwapStep::Exchange, [&] { return exchange_paths(staging->path(), location); });
     if (swapped) {
       // The previous bundle now sits where the new one was unpacked.
       (void)step(options, SwapStep::RemoveOld, [&] {
