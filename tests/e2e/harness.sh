@@ -866,6 +866,23 @@ case_offline_retry_after() {
   check "the first page was not loaded again" "$starts" '. == 1'
 }
 
+# The service asks for five minutes: only a click on "Try again" brings the wanted page back within
+# the case.
+case_offline_try_again() {
+  start_session --redirect "/login=/e2e/outage?retry-after=300"
+  start_app
+  wait_for "the service goes down" '.kind == "outage-started"' 60 >/dev/null || return 0
+  wait_log "the main window shows the offline page for five minutes" \
+    '^Offline page in window main: the service is temporarily unavailable; trying again in 300 s' 30 || return 0
+  curl -fsS -d "" "http://127.0.0.1:3000/e2e-outage-end" >/dev/null
+  find_main_window || return 0
+  local X Y WIDTH HEIGHT
+  # The button sits just below the middle of the window (under the menu bar, the page is centred).
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2 + 39)) click 1
+  wait_for "Try again loads the page the user wanted" '.kind == "loaded" and .path == "/settings"' 30 >/dev/null || return 0
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

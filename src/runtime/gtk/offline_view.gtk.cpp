@@ -58,7 +58,9 @@ gboolean OfflineView::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* dec
   return contain_or("an answer from the service", gboolean(FALSE), [&]() -> gboolean {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
       return offline.decide_response(WEBKIT_RESPONSE_POLICY_DECISION(decision));
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    // A middle click on "Try again" asks for a new window: the same request.
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+      return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
