@@ -121,10 +121,12 @@ bool OfflineView::load_failed(const char* uri, const GError* error) {
 void OfflineView::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto& offline = *static_cast<OfflineView*>(self);
   if (event != WEBKIT_LOAD_COMMITTED) return;
-  offline.showing_ = std::exchange(offline.page_pending_, false);
-  if (offline.showing_) return;
-  offline.retry_.page_loaded();
-  offline.stop_timer();
+  contain("a page commit", [&] {
+    offline.showing_ = std::exchange(offline.page_pending_, false);
+    if (offline.showing_) return;
+    offline.retry_.page_loaded();
+    offline.stop_timer();
+  });
 }
 
 void OfflineView::on_network_changed(GNetworkMonitor*, gboolean available, gpointer self) {
