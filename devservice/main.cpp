@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "options.hpp"
+#include "outage.hpp"
 #include "report_store.hpp"
 #include "routes.hpp"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   httplib::Server foreign;
   add_routes(own, *options, reports, "own");
   add_routes(foreign, *options, reports, "foreign");
+  add_outage_switch(own);
   g_own = &own;
   g_foreign = &foreign;
   std::signal(SIGTERM, stop);

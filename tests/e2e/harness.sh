@@ -819,6 +819,70 @@ case_window_memory() {
   check "a corrupt state file gives the configured size" "$g" '.width == 1200 and .height == 800'
 }
 
+# wait_log DESCRIPTION PATTERN SECONDS: a line of the app's output matches the extended PATTERN.
+wait_log() {
+  local what=$1 pattern=$2 seconds=$3 i
+  for i in $(seq $((seconds * 10))); do
+    if grep -Eq "$pattern" "$DS_TMP/app.log" 2>/dev/null; then
+      ok "$what"
+      return 0
+    fi
+    sleep 0.1
+  done
+  bad "$what: no line like '$pattern' within ${seconds}s"
+  return 1
+}
+
+# The service is down when the app starts: both windows show the offline page, and once the
+# service is up they load their pages by themselves.
+case_offline_start() {
+  ds_private_home
+  ds_start_xvfb
+  ds_start_tray_host
+  start_app
+  wait_log "the main window shows the offline page" '^Offline page in window main: cannot reach the service' 30 || return 0
+  wait_log "the tray panel shows the offline page" '^Offline page in window tray: cannot reach the service' 30 || return 0
+  find_main_window || return 0
+  ds_start_devservice "$service_bin"
+  local r
+  r=$(wait_for "the main window loads its page by itself" '.kind == "loaded" and .path == "/login"' 45) || return 0
+  check "the main page has the bridge again" "$r" '.bridge == true'
+  r=$(wait_for "the tray panel loads its page by itself" '.kind == "loaded" and .path == "/tray"' 45) || return 0
+  check "the tray panel's page has the bridge again" "$r" '.bridge == true'
+}
+
+# The service answers 503 with a Retry-After to a page the user opened: the offline page waits as
+# long as asked, and when the service is back, the page the user wanted loads (not the first page).
+case_offline_retry_after() {
+  start_session --redirect /login=/e2e/outage
+  start_app
+  wait_for "the service goes down" '.kind == "outage-started"' 60 >/dev/null || return 0
+  wait_log "the main window shows the offline page, waiting as long as the service asked" \
+    '^Offline page in window main: the service is temporarily unavailable; trying again in 3 s' 30 || return 0
+  curl -fsS -d "" "http://127.0.0.1:3000/e2e-outage-end" >/dev/null
+  wait_for "the page the user wanted loads by itself" '.kind == "loaded" and .path == "/settings"' 30 >/dev/null || return 0
+  local starts
+  starts=$(ds_reports 0 | jq '[.[] | select(.report.kind == "outage-started")] | length')
+  check "the first page was not loaded again" "$starts" '. == 1'
+}
+
+# The service asks for five minutes: only a click on "Try again" brings the wanted page back within
+# the case.
+case_offline_try_again() {
+  start_session --redirect "/login=/e2e/outage?retry-after=300"
+  start_app
+  wait_for "the service goes down" '.kind == "outage-started"' 60 >/dev/null || return 0
+  wait_log "the main window shows the offline page for five minutes" \
+    '^Offline page in window main: the service is temporarily unavailable; trying again in 300 s' 30 || return 0
+  curl -fsS -d "" "http://127.0.0.1:3000/e2e-outage-end" >/dev/null
+  find_main_window || return 0
+  local X Y WIDTH HEIGHT
+  # The button sits just below the middle of the window (under the menu bar, the page is centred).
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2 + 39)) click 1
+  wait_for "Try again loads the page the user wanted" '.kind == "loaded" and .path == "/settings"' 30 >/dev/null || return 0
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

@@ -120,6 +120,8 @@ Webview::Webview(GtkBackend& backend, std::string label, WebKitWebContext* conte
 
   view_ = Ref<WebKitWebView>::sink(WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_.get(), nullptr)));
+  // First to hear the view: it takes the service's outages before the handlers below see them.
+  offline_ = std::make_unique<OfflineView>(view_.get(), bridge_.label(), backend.runtime().context().config.service_origin);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_process_gone), this);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
@@ -150,7 +152,8 @@ void Webview::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoint
   contain("a page load", [&] {
     if (event == WEBKIT_LOAD_COMMITTED) {
       const char* uri = webkit_web_view_get_uri(view);
-      webview.bridge_.on_committed(uri ? uri : "");
+      // The offline page keeps the address it stands in for, but it is no page of the service.
+      webview.bridge_.on_committed(uri && !webview.offline_->showing() ? uri : "");
     }
     // Finished comes after a failed load too.
     if (event == WEBKIT_LOAD_FINISHED) webview.backend_.on_load_finished(webview.bridge_.label());

@@ -6,11 +6,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/bridge/engine.hpp"
 #include "runtime/bridge/page_bridge.hpp"
+#include "runtime/gtk/offline_view.gtk.hpp"
 #include "runtime/gtk/owned.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -51,6 +53,7 @@ class Webview final : public bridge::Engine {
   GtkBackend& backend_;
   Ref<WebKitUserContentManager> content_;
   Ref<WebKitWebView> view_;
+  std::unique_ptr<OfflineView> offline_;  // goes before the view it listens to
   bridge::PageBridge bridge_;
   std::vector<guint> timers_;  // pending run_after tasks, removed with the webview
 };
