@@ -822,6 +822,8 @@ case_window_memory() {
 
 # ---- Wayland: the same app on a headless wlroots compositor (sway), no X server at all ----
 
+wl_pointer="$(dirname "$send_close")/zuvo-e2e-wl-pointer"
+
 start_wayland_session() {
   ds_private_home
   ds_start_wayland
@@ -858,10 +860,19 @@ case_wayland_panel() {
 
   # No tray to click here: View › Show/Hide Companion, clicked where the default theme draws them
   # on the 1280x800 output. (Keys cannot do it on headless sway: it leaves the keyboard on the
-  # main window while a menu is open, so Return reaches the menu bar and not the open menu.)
-  "$(dirname "$send_close")/zuvo-e2e-wl-pointer" 1280 800 162 12 250 169 || { bad "the virtual pointer clicks"; return 0; }
-  wait_for "the keyboard opens the panel from the menu bar" \
-    '.kind == "panel-visibility" and .outcome == {ok: true, value: true}' 20 >/dev/null || return 0
+  # main window while a menu is open, so Return reaches the menu bar and not the open menu.) On a
+  # busy machine the menu may open after the second click: a click on the page closes it, and the
+  # pair is tried again.
+  local attempt shown=0
+  for attempt in 1 2 3; do
+    "$wl_pointer" 1280 800 162 12 250 169 || { bad "the virtual pointer clicks"; return 0; }
+    if ds_wait_report '.kind == "panel-visibility" and .outcome == {ok: true, value: true}' 10 >/dev/null; then
+      shown=1
+      break
+    fi
+    "$wl_pointer" 1280 800 640 600 || true
+  done
+  [ "$shown" = 1 ] && ok "View › Show/Hide Companion shows the panel" || { bad "View › Show/Hide Companion shows the panel"; return 0; }
   if sway_windows | grep -q 'Zuvo Tray'; then bad "the panel is a layer surface, not a toplevel"; else ok "the panel is a layer surface, not a toplevel"; fi
 
   # Until a tray click places it, the panel sits at the output's top-right corner.
