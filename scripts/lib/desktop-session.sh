@@ -5,6 +5,7 @@
 
 DS_PIDS=()
 DS_TMP=""
+DS_WAYLAND_DIR=""
 
 ds_log() { echo "[$(date +%H:%M:%S)] $*" >&2; }
 
@@ -71,6 +72,7 @@ ds_cleanup() {
   for ((i = ${#DS_PIDS[@]} - 1; i >= 0; i--)); do ds_stop_pid "${DS_PIDS[i]}"; done
   DS_PIDS=()
   if [ -n "$DS_TMP" ] && [ -z "${DS_KEEP_TMP:-}" ]; then rm -rf "$DS_TMP"; fi
+  if [ -n "$DS_WAYLAND_DIR" ]; then rm -rf "$DS_WAYLAND_DIR"; fi
 }
 
 # A temporary home: nothing the app, WebKit, GIO or tint2 writes reaches the real one.
@@ -94,6 +96,48 @@ ds_start_xvfb() {
   local i
   for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
   ds_log "Xvfb on $DISPLAY does not answer"
+  return 1
+}
+
+# A Wayland session instead of Xvfb: sway on wlroots' headless backend (one 1280x800 output, no
+# input devices, no Xwayland), then WAYLAND_DISPLAY, GDK_BACKEND=wayland and SWAYSOCK (for
+# swaymsg) set and DISPLAY unset for what runs after. Call after ds_private_home.
+#
+# sway will not run as root (it refuses to start when it could regain root after dropping it), so
+# as root it runs as nobody, with a runtime folder of its own outside DS_TMP, which stays private;
+# the app and the tools stay root and reach its socket through a link in their XDG_RUNTIME_DIR (a
+# name relative to XDG_RUNTIME_DIR is the form every Wayland client, WebKit's sandbox included,
+# understands). The seat has no input devices: clients see neither pointer nor keyboard until a
+# virtual one is made (wlr-virtual-pointer, zwp-virtual-keyboard).
+ds_start_wayland() {
+  DS_WAYLAND_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zuvo-wayland.XXXXXX")
+  local as_user=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$DS_WAYLAND_DIR"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  printf 'xwayland disable\noutput HEADLESS-1 resolution 1280x800 position 0 0\ndefault_border none\n' \
+    >"$DS_WAYLAND_DIR/config"
+  chmod 644 "$DS_WAYLAND_DIR/config"
+  env XDG_RUNTIME_DIR="$DS_WAYLAND_DIR" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+    "${as_user[@]}" sway -c "$DS_WAYLAND_DIR/config" >"$DS_TMP/sway.log" 2>&1 &
+  ds_track $!
+  local i socket="" ipc=""
+  for i in $(seq 100); do
+    socket=$(find "$DS_WAYLAND_DIR" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n1)
+    ipc=$(find "$DS_WAYLAND_DIR" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n1)
+    [ -n "$socket" ] && [ -n "$ipc" ] && break
+    sleep 0.1
+  done
+  if [ -z "$socket" ] || [ -z "$ipc" ]; then
+    ds_log "sway did not start: $(tail -n 5 "$DS_TMP/sway.log")"
+    return 1
+  fi
+  ln -sf "$DS_WAYLAND_DIR/$socket" "$XDG_RUNTIME_DIR/$socket"
+  export WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc GDK_BACKEND=wayland
+  unset DISPLAY
+  for i in $(seq 100); do swaymsg -t get_outputs >/dev/null 2>&1 && return 0; sleep 0.1; done
+  ds_log "sway on $socket does not answer"
   return 1
 }
 

@@ -51,7 +51,7 @@ Status App::set_activation_policy(ActivationPolicy policy) const {
 Status App::set_clipboard(ClipboardOffer offer) const { return core_->backend.set_clipboard(std::move(offer)); }
 
 Monitors App::monitors() const { return core_->backend.desktop().monitors; }
-PixelPoint App::cursor_position() const { return core_->backend.desktop().cursor; }
+std::optional<PixelPoint> App::cursor_position() const { return core_->backend.desktop().cursor; }
 Theme App::theme() const { return core_->backend.desktop().theme; }
 
 void App::spawn(std::function<void(const AsyncApp&)> task) const { AsyncApp(*core_).spawn(std::move(task)); }

@@ -53,7 +53,7 @@ class App {
   Status set_activation_policy(ActivationPolicy policy) const;
   Status set_clipboard(ClipboardOffer offer) const;
   Monitors monitors() const;
-  PixelPoint cursor_position() const;
+  std::optional<PixelPoint> cursor_position() const;  // none where the session does not tell
   Theme theme() const;
 
   // Runs the task on the task pool, with what a pool thread may use of the application.

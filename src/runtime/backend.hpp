@@ -48,7 +48,8 @@ using WindowFact = std::variant<bool, double, WindowGeometry, WindowStates, Pixe
 // The desktop around the windows, read when asked.
 struct DesktopFacts {
   Monitors monitors;
-  PixelPoint cursor;
+  // None where the session keeps the pointer's place on the screen from applications (Wayland).
+  std::optional<PixelPoint> cursor;
   Theme theme = Theme::Light;
 };
 

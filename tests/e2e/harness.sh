@@ -30,6 +30,7 @@ finish() {
   rm -f "$failure_log"
   if [ "$failures" -gt 0 ] || [ "$status" -ne 0 ]; then
     [ -n "${DISPLAY:-}" ] && import -window root "$PWD/e2e-$case_name-failure.png" 2>/dev/null || true
+    [ -n "${WAYLAND_DISPLAY:-}" ] && grim "$PWD/e2e-$case_name-failure.png" 2>/dev/null || true
     [ -f "$DS_TMP/app.log" ] && { echo "--- app output"; tail -n 40 "$DS_TMP/app.log"; }
   fi
   ds_cleanup
@@ -881,6 +882,94 @@ case_offline_try_again() {
   eval "$(xdotool getwindowgeometry --shell "$main_window")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2 + 39)) click 1
   wait_for "Try again loads the page the user wanted" '.kind == "loaded" and .path == "/settings"' 30 >/dev/null || return 0
+}
+
+# ---- Wayland: the same app on a headless wlroots compositor (sway), no X server at all ----
+
+wl_pointer="$(dirname "$send_close")/zuvo-e2e-wl-pointer"
+
+start_wayland_session() {
+  ds_private_home
+  ds_start_wayland
+  ds_start_devservice "$service_bin" --redirect /login=/e2e/wayland --redirect /tray=/e2e/wayland-panel
+}
+
+# The app's toplevels as sway lists them: "app_id title" a line.
+sway_windows() { swaymsg -t get_tree | jq -r '.. | objects | select(.type? == "con" and .app_id? != null) | "\(.app_id) \(.name)"'; }
+
+no_criticals() {
+  if grep -q CRITICAL "$DS_TMP/app.log"; then
+    bad "nothing critical is printed (got: $(grep CRITICAL "$DS_TMP/app.log" | head -n 3))"
+  else
+    ok "nothing critical is printed"
+  fi
+}
+
+# The colour of one pixel of a screenshot, as six hex digits.
+pixel_at() { convert "$1" -format '%[hex:u.p{'"$2,$3"'}]' info:- | cut -c1-6 | tr 'A-F' 'a-f'; }
+
+case_wayland_panel() {
+  start_wayland_session
+  start_app
+  local r shot="$DS_TMP/wayland.png" colours
+  r=$(wait_for "the main page on Wayland" '.kind == "wayland-ready"' 60) || return 0
+  [ -z "${DISPLAY:-}" ] && ok "no X display in the session" || bad "an X display is set: $DISPLAY"
+  check "the compositor's one output is the only monitor" "$r" \
+    '(.monitors.value | length) == 1 and .monitors.value[0].size == {width: 1280, height: 800}'
+  check "the pointer's place on the screen is an error, not a made-up point" "$r" \
+    '.cursor.ok == false and (.cursor.error | test("not available"))'
+  if sway_windows | grep -qx 'zuvo Zuvo'; then ok "the main window is a Wayland toplevel"; else bad "the main window is a Wayland toplevel (got: $(sway_windows))"; fi
+  wait_for "the panel is hidden at start" '.kind == "panel-visibility" and .outcome == {ok: true, value: false}' 20 >/dev/null || return 0
+  wait_for "the panel's page loads" '.kind == "panel-ready" and .bridge == true' 30 >/dev/null || return 0
+
+  # No tray to click here: View › Show/Hide Companion, clicked where the default theme draws them
+  # on the 1280x800 output. (Keys cannot do it on headless sway: it leaves the keyboard on the
+  # main window while a menu is open, so Return reaches the menu bar and not the open menu.) On a
+  # busy machine the menu may open after the second click: a click on the page closes it, and the
+  # pair is tried again.
+  local attempt shown=0
+  for attempt in 1 2 3; do
+    "$wl_pointer" 1280 800 162 12 250 169 || { bad "the virtual pointer clicks"; return 0; }
+    if ds_wait_report '.kind == "panel-visibility" and .outcome == {ok: true, value: true}' 10 >/dev/null; then
+      shown=1
+      break
+    fi
+    "$wl_pointer" 1280 800 640 600 || true
+  done
+  [ "$shown" = 1 ] && ok "View › Show/Hide Companion shows the panel" || { bad "View › Show/Hide Companion shows the panel"; return 0; }
+  if sway_windows | grep -q 'Zuvo Tray'; then bad "the panel is a layer surface, not a toplevel"; else ok "the panel is a layer surface, not a toplevel"; fi
+
+  # Until a tray click places it, the panel sits at the output's top-right corner.
+  local i colour=""
+  for i in $(seq 50); do
+    grim "$shot" 2>/dev/null && colour=$(pixel_at "$shot" 1270 10)
+    [ "$colour" = d0208a ] && break
+    sleep 0.2
+  done
+  colours=$(identify -format '%k' "$shot" 2>/dev/null || echo 0)
+  [ "$colours" -gt 1 ] && ok "the screenshot is not blank ($colours colours)" || bad "the screenshot is blank"
+  [ "$colour" = d0208a ] && ok "the panel is at the top-right corner" || bad "the panel is at the top-right corner (pixel $colour)"
+  [ "$(pixel_at "$shot" 10 790)" != d0208a ] && ok "the panel covers only its corner" || bad "the panel covers the bottom-left corner"
+  no_criticals
+  app_alive && ok "the app runs on" || bad "the app died"
+}
+
+case_wayland_deep_link() {
+  start_wayland_session
+  start_app
+  local r
+  r=$(wait_for "the main page on Wayland" '.kind == "wayland-ready"' 60) || return 0
+  check "no link before one is opened" "$r" '.links == {ok: true, value: null}'
+  if timeout 20 "$app_bin" -- 'zuvo://auth/callback?second=1'; then ok "a second start hands its link over and ends"; else bad "a second start did not end well"; fi
+  r=$(wait_for "the second start's link reaches the running app" '.kind == "links" and .outcome.value != null' 20) || return 0
+  check "the running app has the link" "$r" '.outcome == {ok: true, value: ["zuvo://auth/callback?second=1"]}'
+  if timeout 20 gio open 'zuvo://auth/callback?gio=1'; then ok "gio open hands the link over"; else bad "gio open failed"; fi
+  r=$(wait_for "the link reaches the running app" \
+    '.kind == "links" and .outcome.value == ["zuvo://auth/callback?gio=1"]' 20) || return 0
+  ok "a zuvo:// link reaches the running app"
+  [ "$(sway_windows | grep -c '^zuvo ')" = 1 ] && ok "one main window: the second start opened none" || bad "windows: $(sway_windows)"
+  no_criticals
+  app_alive && ok "the first instance runs on" || bad "the app died"
 }
 
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }

@@ -68,6 +68,10 @@ TEST_F(WindowQueriesTest, MonitorsThePointerAndTheTheme) {
 
   backend.cursor = {2000, 300};
   EXPECT_EQ(answer("cursor_position"), (Json{{"x", 2000}, {"y", 300}}));
+  backend.cursor.reset();  // a session that keeps the pointer to itself
+  EXPECT_EQ(answer("cursor_position"),
+            "error: The pointer's position on the screen is not available: this desktop session (Wayland) does not "
+            "share it with applications. Use the position of a pointer event in the page instead.");
   EXPECT_EQ(answer("theme"), "light");
   backend.theme_now = runtime::Theme::Dark;
   EXPECT_EQ(answer("theme"), "dark");

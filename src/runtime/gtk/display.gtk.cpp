@@ -6,6 +6,7 @@
 #include "runtime/window_event.hpp"
 #include "runtime/gtk/theme_watch.gtk.hpp"
 #include "runtime/gtk/tray_tint.hpp"
+#include "runtime/gtk/display_kind.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
@@ -41,16 +42,20 @@ Monitors monitors() {
   return out;
 }
 
-PixelPoint cursor_position() {
+// Only X11 says where the pointer is on the screen. A Wayland client learns the pointer's place
+// within its own surfaces while the pointer is over one (GDK then answers those surface
+// coordinates, and 0,0 before it ever entered), which is no screen position.
+std::optional<PixelPoint> cursor_position() {
+  if (!on_x11_display()) return std::nullopt;
   GdkDisplay* display = gdk_display_get_default();
-  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkSeat* seat = gdk_display_get_default_seat(display);
   GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
-  if (!pointer) return {};
+  if (!pointer) return std::nullopt;
   int x = 0, y = 0;
   gdk_device_get_position(pointer, nullptr, &x, &y);
   GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, x, y);
   const int scale = monitor ? std::max(1, gdk_monitor_get_scale_factor(monitor)) : 1;
-  return {x * scale, y * scale};
+  return PixelPoint{x * scale, y * scale};
 }
 
 }  // namespace

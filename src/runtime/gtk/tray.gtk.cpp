@@ -8,6 +8,7 @@
 #include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/tray_colors.gtk.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/gtk/display_kind.gtk.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
@@ -95,6 +96,8 @@ bool is_drawn(const MenuItem::Weak& drawn, const std::optional<Menu>& menu) {
 }  // namespace
 
 Status GtkBackend::create_tray(const TrayLook& look) {
+  // XEmbed is X11's: elsewhere GtkStatusIcon has nowhere to embed and only prints criticals.
+  if (!on_x11_display()) return {};
   if (look.icon_as_template && !tray_colours_)
     tray_colours_ = std::make_unique<TrayColourWatch>([this] { retint_trays(); });
   const auto pixbuf = tray_pixbuf(look.icon, look.icon_as_template, template_tint());
@@ -135,6 +138,7 @@ Status GtkBackend::draw_tray(const TrayLook& look) {
 
 Status GtkBackend::remove_tray(std::string_view id) {
   auto it = trays_.find(id);
+  if (it == trays_.end() && !on_x11_display()) return {};  // never drawn, see create_tray
   if (it == trays_.end()) return fail("no tray with id " + std::string(id));
   TrayEntry& tray = *it->second;
   tray.menu_view.reset();

@@ -6,6 +6,7 @@
 #include "runtime/contain.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/downloads.gtk.hpp"
+#include "runtime/gtk/layer_panel.gtk.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/web_data.gtk.hpp"
 #include "runtime/runtime.hpp"
@@ -48,6 +49,7 @@ void GtkBackend::create_window(const WindowConfig& config) {
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_.get()));
   entry->window = window;
 
+  make_layer_panel(window, config);
   gtk_window_set_title(window, config.title.c_str());
   gtk_window_set_default_size(window, int(config.width), int(config.height));
   if (config.min_width || config.min_height) {
@@ -242,7 +244,8 @@ Status GtkBackend::set_window_position(std::string_view label, int x, int y) {
   if (!e) return fail(window_not_found(label));
   // GTK places windows in logical pixels; the runtime speaks physical ones.
   const int scale = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(e->window)));
-  gtk_window_move(e->window, int(std::floor(double(x) / scale)), int(std::floor(double(y) / scale)));
+  const int logical_x = int(std::floor(double(x) / scale)), logical_y = int(std::floor(double(y) / scale));
+  if (!place_layer_panel(e->window, logical_x, logical_y)) gtk_window_move(e->window, logical_x, logical_y);
   return {};
 }
 

@@ -63,7 +63,7 @@ class HeadlessBackend final : public Backend {
   std::vector<ClipboardOffer> clipboard;  // every offer, the last one is what the clipboard holds
   // One 1920×1080 monitor unless a test sets others.
   Monitors monitors_now{{MonitorInfo{"Headless-1", {{0, 0}, {1920, 1080}}, {{0, 0}, {1920, 1050}}, 1.0}}, 0};
-  PixelPoint cursor;
+  std::optional<PixelPoint> cursor = PixelPoint{};
   Theme theme_now = Theme::Light;
   std::optional<int> exit_code;
   int restarts = 0;

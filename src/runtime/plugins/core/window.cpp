@@ -117,7 +117,16 @@ Result<Json> monitor_from_point(App& app, const PluginCall& call) {
   return monitor_json(monitor_at(app.monitors(), {clamp(*x), clamp(*y)}));
 }
 
-Result<Json> cursor_position(App& app, const PluginCall&) { return point_json(app.cursor_position()); }
+constexpr std::string_view kPointerNotShared =
+    "The pointer's position on the screen is not available: this desktop session (Wayland) does not share it "
+    "with applications. Use the position of a pointer event in the page instead.";
+
+// Never a guess: where the session does not say, the page hears so rather than a made-up point.
+Result<Json> cursor_position(App& app, const PluginCall&) {
+  const auto at = app.cursor_position();
+  if (!at) return fail(std::string(kPointerNotShared));
+  return point_json(*at);
+}
 
 Result<Json> theme(App& app, const PluginCall&) { return Json(app.theme() == Theme::Dark ? "dark" : "light"); }
 
