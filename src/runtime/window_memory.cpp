@@ -1,21 +1,16 @@
 #include "runtime/window_memory.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <system_error>
 
-#include "base/atomic_file.hpp"
 #include "base/json.hpp"
 #include "base/small_file.hpp"
-#include "base/text.hpp"
+#include "runtime/state_file.hpp"
 
 namespace zuvo::runtime {
 namespace {
 
 constexpr const char* kFileName = "window-state.json";
-constexpr std::string_view kCannotMakeFolder = "cannot make {}: {}";
 // Coordinates beyond this are no screen's; they would only overflow the arithmetic below.
 constexpr std::int64_t kCoordinateLimit = 1 << 20;
 
@@ -69,14 +64,7 @@ std::string serialize_window_state(const RememberedWindows& windows) {
 }
 
 std::filesystem::path window_state_path(const char* xdg_state_home, const char* home, std::string_view identifier) {
-  std::filesystem::path base;
-  if (xdg_state_home && xdg_state_home[0] == '/')
-    base = xdg_state_home;
-  else if (home && home[0] == '/')
-    base = std::filesystem::path(home) / ".local" / "state";
-  else
-    return {};
-  return base / std::string(identifier) / kFileName;
+  return state_file_path(xdg_state_home, home, identifier, kFileName);
 }
 
 RememberedWindows load_window_state(const std::filesystem::path& file) {
@@ -86,16 +74,7 @@ RememberedWindows load_window_state(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> save_window_state(const std::filesystem::path& file, const RememberedWindows& windows) {
-  const auto folder = file.parent_path();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return fill(kCannotMakeFolder, {folder.string(), ec.message()});
-    // Where the user's windows were is theirs alone.
-    ::chmod(folder.c_str(), 0700);
-  }
-  if (auto st = write_file_atomically(file, serialize_window_state(windows)); !st) return st.error();
-  return std::nullopt;
+  return write_state_file(file, serialize_window_state(windows));
 }
 
 WindowRect place_remembered(const WindowRect& saved, std::span<const MonitorArea> monitors, MinimumSize minimum) {

@@ -972,6 +972,122 @@ case_wayland_deep_link() {
   app_alive && ok "the first instance runs on" || bad "the app died"
 }
 
+# ---- window keys: reload, zoom, find (the page /e2e/keys reports loads, its size, selections) ----
+
+# The number of reports so far: what a later wait_since looks past.
+report_count() { ds_reports 0 | jq length; }
+
+# wait_since SEQ DESCRIPTION JQ_FILTER SECONDS: like wait_for, among the reports after the first
+# SEQ; prints the match whole ({seq, report}).
+wait_since() {
+  local since=$1 what=$2 filter=$3 seconds=$4 deadline match
+  deadline=$(($(date +%s) + seconds))
+  while [ "$(date +%s)" -le "$deadline" ]; do
+    match=$(ds_reports "$since" | jq -c "[.[] | select(.report | $filter)] | first // empty" 2>/dev/null || true)
+    if [ -n "$match" ]; then
+      echo "$match"
+      return 0
+    fi
+    sleep 0.1
+  done
+  bad "$what: no report within ${seconds}s"
+  echo '{"seq": 0, "report": {}}'
+  return 1
+}
+
+# Starts the app on the keys page and gives the page the keyboard, as a click into it would.
+start_keys_page() {
+  local X Y WIDTH HEIGHT
+  start_app
+  find_main_window || return 1
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 40)) click 1
+  xdotool windowfocus --sync "$main_window"
+}
+
+case_reload_keys() {
+  local hit
+  start_session --redirect /login=/e2e/keys
+  start_keys_page || return 0
+  wait_for "the keys page" '.kind == "keys-load" and .n == 1' 60 >/dev/null || return 0
+  xdotool key F5
+  wait_for "F5 reloads the page" '.kind == "keys-load" and .n == 2' 15 >/dev/null && ok "F5 reloads the page"
+  xdotool key ctrl+r
+  wait_for "Ctrl+R reloads the page" '.kind == "keys-load" and .n == 3' 15 >/dev/null && ok "Ctrl+R reloads the page"
+  # This load takes Ctrl+R itself: the window must leave it be. Had it reloaded, F5 would bring load 5.
+  xdotool key ctrl+r
+  wait_for "the page hears the Ctrl+R it takes" '.kind == "keys-kept" and .n == 3' 15 >/dev/null || return 0
+  xdotool key F5
+  hit=$(wait_for "F5 reloads the page again" '.kind == "keys-load" and .n >= 4' 15) || return 0
+  check "a Ctrl+R the page took does not reload it" "$hit" '.n == 4'
+  app_alive && ok "the app runs on" || bad "the app died"
+}
+
+case_zoom_keys() {
+  local state hit since width0 level
+  start_session --redirect /login=/e2e/keys
+  state="$XDG_STATE_HOME/com.zuvo.app/zoom.json"
+  start_keys_page || return 0
+  hit=$(wait_for "the keys page" '.kind == "keys-load" and .n == 1' 60) || return 0
+  width0=$(jq .innerWidth <<<"$hit")
+  since=$(report_count)
+  # Each key's level, told by the page's width in CSS pixels: the window's width over the level.
+  for step in "ctrl+equal 1.1" "ctrl+plus 1.25" "ctrl+minus 1.1" "ctrl+0 1" "ctrl+KP_Add 1.1" "ctrl+KP_Add 1.25"; do
+    set -- $step
+    level=$2
+    xdotool key "$1"
+    hit=$(wait_since "$since" "$1 zooms to $level" \
+      ".kind == \"keys-size\" and ((.innerWidth * $level - $width0) | fabs) <= 3" 15) || return 0
+    ok "$1 zooms the page to $level"
+    since=$(jq .seq <<<"$hit")
+  done
+  quit_app
+  if [ -f "$state" ]; then check "the zoom level is kept" "$(cat "$state")" '. == {zoom: 1.25}'; else bad "zooming writes $state"; fi
+
+  since=$(report_count)
+  start_app
+  hit=$(wait_since "$since" "the page after a restart" '.kind == "keys-load"' 60) || return 0
+  check "the next start shows the page at the kept level" "$(jq .report <<<"$hit")" \
+    "((.innerWidth * 1.25 - $width0) | fabs) <= 3"
+  quit_app
+
+  echo '{"zoom": "huge"}' >"$state"
+  since=$(report_count)
+  start_app
+  hit=$(wait_since "$since" "the page with a bad zoom file" '.kind == "keys-load"' 60) || return 0
+  check "a bad zoom file gives the normal size" "$(jq .report <<<"$hit")" ".innerWidth == $width0"
+  app_alive && ok "the app runs on" || bad "the app died"
+}
+
+case_find_keys() {
+  local hit since height0
+  start_session --redirect /login=/e2e/keys
+  start_keys_page || return 0
+  hit=$(wait_for "the keys page" '.kind == "keys-load" and .n == 1' 60) || return 0
+  height0=$(jq .innerHeight <<<"$hit")
+  since=$(report_count)
+  xdotool key ctrl+f
+  hit=$(wait_since "$since" "Ctrl+F opens the find bar" ".kind == \"keys-size\" and .innerHeight < $height0" 15) || return 0
+  ok "Ctrl+F opens a find bar above the page"
+  xdotool type --delay 30 needle
+  # where: the paragraph holding the selected match.
+  for step in ":first:typing finds the first match" "Return:second:Enter goes to the next" \
+              "shift+Return:first:Shift+Enter goes back" "ctrl+g:second:Ctrl+G goes to the next" \
+              "ctrl+shift+g:first:Ctrl+Shift+G goes back"; do
+    IFS=: read -r key where what <<<"$step"
+    [ -n "$key" ] && xdotool key "$key"
+    hit=$(wait_since "$since" "$what" ".kind == \"keys-selection\" and .text == \"needle\" and .where == \"$where\"" 15) || return 0
+    ok "$what"
+    since=$(jq .seq <<<"$hit")
+  done
+  xdotool key Escape
+  wait_since "$since" "Escape closes the find bar" ".kind == \"keys-size\" and .innerHeight == $height0" 15 >/dev/null &&
+    ok "Escape closes the find bar"
+  xdotool key x
+  wait_since "$since" "the page has the keyboard again" '.kind == "keys-down" and .key == "x"' 15 >/dev/null &&
+    ok "the page has the keyboard again"
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

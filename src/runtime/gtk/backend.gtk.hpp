@@ -15,6 +15,7 @@
 #include "runtime/config.hpp"
 #include "runtime/gtk/menu_view.gtk.hpp"
 #include "runtime/gtk/owned.gtk.hpp"
+#include "runtime/gtk/shortcuts.gtk.hpp"
 #include "runtime/gtk/theme_watch.gtk.hpp"
 #include "runtime/gtk/tray_colors.gtk.hpp"
 #include "runtime/gtk/webview.gtk.hpp"
@@ -126,6 +127,7 @@ class GtkBackend final : public Backend {
   Ref<WebKitWebContext> web_context_;
   std::map<std::string, std::unique_ptr<WindowEntry>, std::less<>> windows_;
   std::unique_ptr<WindowMemory> window_memory_;  // follows windows in windows_
+  std::unique_ptr<WindowShortcuts> shortcuts_;   // reload, zoom and find keys of windows in windows_
   std::map<std::string, std::unique_ptr<TrayEntry>, std::less<>> trays_;
   std::unique_ptr<PopupEntry> popup_;
   std::unique_ptr<ThemeWatch> theme_watch_;

@@ -10,6 +10,7 @@
 #include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/web_data.gtk.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/zoom.hpp"
 
 namespace zuvo::runtime::gtk {
 namespace {
@@ -39,6 +40,8 @@ void GtkBackend::create_windows() {
   save_downloads(web_context_.get());
   window_memory_ = std::make_unique<WindowMemory>(
       window_state_path(g_getenv("XDG_STATE_HOME"), g_get_home_dir(), runtime_->context().config.identifier));
+  shortcuts_ = std::make_unique<WindowShortcuts>(
+      zoom_state_path(g_getenv("XDG_STATE_HOME"), g_get_home_dir(), runtime_->context().config.identifier));
   for (const auto& config : runtime_->context().config.windows) create_window(config);
 }
 
@@ -99,6 +102,8 @@ void GtkBackend::create_window(const WindowConfig& config) {
   entry->webview = std::make_unique<Webview>(*this, config.label, web_context_.get());
   gtk_box_pack_start(GTK_BOX(box), entry->webview->widget(), TRUE, TRUE, 0);
   gtk_widget_show_all(box);
+  // Framed windows find in their page; the tray panel is too small for a find bar.
+  shortcuts_->attach(window, entry->webview->view(), config.decorations);
   if (config.transparent && config.background_color) {
     const auto& c = *config.background_color;
     GdkRGBA rgba{c[0] / 255.0, c[1] / 255.0, c[2] / 255.0, c[3] / 255.0};
