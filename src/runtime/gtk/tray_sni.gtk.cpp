@@ -151,7 +151,9 @@ void SniItem::on_method(GDBusConnection*, const gchar*, const gchar*, const gcha
       g_variant_get(parameters, "(ii)", &x, &y);
     // Answered first: a handler may take its time (a menu grabs the pointer), the host need not wait.
     g_dbus_method_invocation_return_value(invocation, nullptr);
-    const Handlers& h = *self->handlers_;
+    // Held here: what a click sets off may remove the very icon, and this item with it.
+    const std::shared_ptr<const Handlers> held = self->handlers_;
+    const Handlers& h = *held;
     if (name == "Activate") h.activate(x, y);
     else if (name == "SecondaryActivate") h.secondary_activate(x, y);
     else if (name == "ContextMenu") h.context_menu(x, y);
