@@ -202,3 +202,19 @@ ds_wait_report() {
   done
   return 1
 }
+
+# ds_start_sni_host BIN: the test's stand-in StatusNotifierItem host (tests/e2e/sni_host.cpp) owns
+# org.kde.StatusNotifierWatcher on the session bus; what registers is logged to $DS_TMP/sni-host.log.
+# Sets DS_SNI_HOST_PID (it is tracked too) so a test can take the host away again.
+ds_start_sni_host() {
+  local bin=$1 i
+  "$bin" watch >"$DS_TMP/sni-host.log" 2>&1 &
+  DS_SNI_HOST_PID=$!
+  ds_track "$DS_SNI_HOST_PID"
+  for i in $(seq 100); do
+    grep -qx watching "$DS_TMP/sni-host.log" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  ds_log "the StatusNotifierItem host did not start: $(cat "$DS_TMP/sni-host.log")"
+  return 1
+}

@@ -61,10 +61,16 @@ wait_for() {
   return 1
 }
 
+# Which tray hosts a case's session has: "xembed" (tint2), "sni" (the stand-in StatusNotifierItem
+# host), both, or "none". Cases set it before start_session.
+tray_hosts=xembed
+sni_host="$(dirname "$send_close")/zuvo-e2e-sni-host"
+
 start_session() {
   ds_private_home
   ds_start_xvfb
-  ds_start_tray_host
+  case $tray_hosts in *xembed*) ds_start_tray_host ;; esac
+  case $tray_hosts in *sni*) ds_start_sni_host "$sni_host" ;; esac
   ds_start_devservice "$service_bin" "$@"
 }
 
@@ -1086,6 +1092,154 @@ case_find_keys() {
   xdotool key x
   wait_since "$since" "the page has the keyboard again" '.kind == "keys-down" and .key == "x"' 15 >/dev/null &&
     ok "the page has the keyboard again"
+}
+
+# ---- the StatusNotifierItem tray (tests/e2e/sni_host.cpp plays the desktop's host) ----
+
+# wait_sni_registrations N: waits until the host has seen N registrations.
+wait_sni_registrations() {
+  local i
+  for i in $(seq 100); do
+    [ "$(grep -c '^registered ' "$DS_TMP/sni-host.log" 2>/dev/null || true)" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The XEmbed icon's window, if there is one.
+xembed_icon() { xdotool search --onlyvisible --classname '^com\.zuvo\.app\.tray\.main$' 2>/dev/null | head -n1 || true; }
+
+# sni_entry_id LABEL [PARENT_LABEL]: the exported menu entry with this label (access-key marks
+# left out), at the top or in the named submenu.
+sni_entry_id() {
+  "$sni_host" layout | jq -r --arg l "$1" --arg p "${2:-}" '
+    def plain: (.label // "") | gsub("_(?<c>.)"; "\(.c)");
+    (if $p == "" then .children else (.children[] | select(plain == $p) | .children) end)
+    | map(select(plain == $l)) | first | .id // empty'
+}
+
+sni_click() {
+  local id
+  id=$(sni_entry_id "$@")
+  if [ -z "$id" ]; then
+    bad "the exported menu has an entry \"$1\""
+    return 1
+  fi
+  "$sni_host" click "$id"
+}
+
+case_tray_sni() {
+  tray_hosts=sni
+  start_session --redirect /login=/e2e/state
+  start_app
+  wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
+  wait_for "tray panel hidden at start" '.kind == "tray-visibility" and .outcome == {ok: true, value: false}' 20 >/dev/null || return 0
+  wait_sni_registrations 1 && ok "the tray icon registers with the StatusNotifierWatcher" ||
+    { bad "the tray icon registers with the StatusNotifierWatcher"; return 0; }
+  [ -z "$(xembed_icon)" ] && ok "no XEmbed icon beside the item" || bad "no XEmbed icon beside the item"
+  local p
+  p=$("$sni_host" props) || { bad "the item's properties are readable"; return 0; }
+  check "the item says what it is" "$p" \
+    '.category == "ApplicationStatus" and .id == "com.zuvo.app.tray.main" and .title == "Zuvo" and .status == "Active" and .itemIsMenu == false and (.menu | startswith("/"))'
+  check "the icon comes whole in several sizes, largest first" "$p" \
+    '(.pixmaps | length) >= 2 and all(.pixmaps[]; .whole) and (.pixmaps | map(.width)) == (.pixmaps | map(.width) | sort | reverse)'
+  check "the template icon is drawn in the theme's foreground (dark on the default light theme)" "$p" \
+    '.pixmaps[0].colour != null and all(.pixmaps[0].colour[]; . < 128)'
+  "$sni_host" activate 700 12
+  if wait_for "Activate shows the tray panel" '.kind == "tray-visibility" and .outcome.value == true' 15 >/dev/null; then
+    local panel X Y WIDTH HEIGHT
+    panel=$(visible_window 'Zuvo Tray')
+    eval "$(xdotool getwindowgeometry --shell "$panel")"
+    check "the panel opens centred under the point the host gave" "{\"x\": $X, \"y\": $Y}" '. == {x: 570, y: 34}'
+    "$sni_host" activate 700 12
+    wait_for "a second Activate hides it" '.kind == "tray-visibility" and .outcome.value == false' 15 >/dev/null || true
+  fi
+  local before
+  before=$(our_windows)
+  "$sni_host" context-menu 700 12
+  if wait_new_window "$before" >/dev/null; then ok "ContextMenu shows the tray menu"; else bad "ContextMenu shows the tray menu"; fi
+  xdotool key Escape
+  app_alive && ok "the app runs on" || bad "the app died"
+}
+
+# The menu as the host reads it, and each kind of entry chosen through it.
+case_tray_sni_menu() {
+  tray_hosts=sni
+  start_shell || return 0
+  wait_sni_registrations 1 || { bad "the tray icon registers"; return 0; }
+  local layout
+  layout=$("$sni_host" layout) || { bad "the exported menu is readable"; return 0; }
+  check "the exported menu lists the tray menu's entries, with access keys" "$layout" '
+    [.children[] | select(.type != "separator") | .label] ==
+    ["_Open Zuvo", "_Show Companion", "_Active Brand: Loading…", "_Launch at Login", "S_ettings…",
+     "_Check for Updates…", "_View Profile…", "S_ign Out", "_Quit Zuvo"]
+    and ([.children[] | select(.type == "separator")] | length) == 4'
+  check "Launch at Login is a check item, unticked" "$layout" \
+    '.children[] | select(.label == "_Launch at Login") | ."toggle-type" == "checkmark" and (."toggle-state" // 0) == 0'
+
+  sni_click "Settings…" && expect_event "Settings… from the exported menu navigates to /settings" navigate '"/settings"' 15
+
+  local autostart="$XDG_CONFIG_HOME/autostart/Zuvo.desktop" i ticked=""
+  sni_click "Launch at Login" || true
+  for i in $(seq 50); do [ -f "$autostart" ] && break; sleep 0.1; done
+  [ -f "$autostart" ] && ok "Launch at Login registers the app to start at login" || bad "Launch at Login writes $autostart"
+  for i in $(seq 50); do
+    ticked=$("$sni_host" layout | jq '.children[] | select(.label == "_Launch at Login") | ."toggle-state"')
+    [ "$ticked" = 1 ] && break
+    sleep 0.1
+  done
+  [ "$ticked" = 1 ] && ok "the host sees Launch at Login ticked" || bad "the host sees Launch at Login ticked (got $ticked)"
+
+  curl -fsS -X POST -d '{"kind": "push-menu-state"}' http://127.0.0.1:3000/report >/dev/null
+  wait_for "the page pushes the menu state" '.kind == "menu-state-pushed"' 20 >/dev/null || return 0
+  local brands=""
+  for i in $(seq 50); do
+    brands=$("$sni_host" layout | jq -c '[.children[] | select(."children-display" == "submenu") | .label, [.children[] | .label, (."toggle-state" // 0)]]')
+    [ "$brands" = '["_Active Brand: Beta",["_Alpha",0,"_Beta",1,"_Gamma",0]]' ] && break
+    sleep 0.1
+  done
+  check "the brand submenu lists the pushed brands, the active one ticked" "$brands" \
+    '. == ["_Active Brand: Beta", ["_Alpha", 0, "_Beta", 1, "_Gamma", 0]]'
+  sni_click Gamma "Active Brand: Beta" && expect_event "a brand chosen from the exported menu" brand-changed '"b3"' 15
+
+  "$send_close" "$main_window"
+  for i in $(seq 50); do [ -z "$(visible_window Zuvo)" ] && break; sleep 0.1; done
+  [ -z "$(visible_window Zuvo)" ] || bad "closing the main window hides it"
+  sni_click "Open Zuvo" || true
+  find_main_window && ok "Open Zuvo brings the closed main window back"
+
+  sni_click "Quit Zuvo" || return 0
+  local status=0
+  for i in $(seq 100); do app_alive || break; sleep 0.1; done
+  if app_alive; then bad "Quit Zuvo ends the app"; return 0; fi
+  wait "$app_pid" || status=$?
+  [ "$status" -eq 0 ] && ok "Quit Zuvo ends the app with status 0" || bad "Quit Zuvo ends the app with status 0 (got $status)"
+}
+
+# The icon follows the tray hosts as they come and go, and a desktop without any is told once.
+case_tray_switch() {
+  tray_hosts=none
+  start_session --redirect /login=/e2e/state
+  start_app
+  wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
+  local notice='No tray was found on this desktop, so the Zuvo icon and its menu cannot be shown.' i
+  for i in $(seq 100); do grep -qF "$notice" "$DS_TMP/app.log" && break; sleep 0.1; done
+  check "with no tray at all the app says so" "$(grep -cF "$notice" "$DS_TMP/app.log" || true)" '. == 1'
+
+  ds_start_sni_host "$sni_host" || { bad "the stand-in host starts"; return 0; }
+  wait_sni_registrations 1 && ok "a watcher that comes later gets the item" || bad "a watcher that comes later gets the item"
+  ds_stop_pid "$DS_SNI_HOST_PID"
+  ds_start_tray_host
+  if tray_icon_geometry >/dev/null; then ok "when the watcher goes the icon docks in the XEmbed tray"; else bad "when the watcher goes the icon docks in the XEmbed tray"; fi
+
+  ds_start_sni_host "$sni_host" || { bad "the stand-in host starts again"; return 0; }
+  wait_sni_registrations 1 && ok "a new watcher gets the item again" || bad "a new watcher gets the item again"
+  for i in $(seq 50); do [ -z "$(xembed_icon)" ] && break; sleep 0.1; done
+  [ -z "$(xembed_icon)" ] && ok "the XEmbed icon leaves when the item takes over" || bad "the XEmbed icon leaves when the item takes over"
+  "$sni_host" activate 700 12
+  wait_for "Activate on the new item shows the tray panel" '.kind == "tray-visibility" and .outcome.value == true' 15 >/dev/null || true
+  check "the app said it only once" "$(grep -cF "$notice" "$DS_TMP/app.log" || true)" '. == 1'
+  app_alive && ok "the app runs on" || bad "the app died"
 }
 
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }

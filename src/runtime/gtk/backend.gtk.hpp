@@ -18,6 +18,8 @@
 #include "runtime/gtk/shortcuts.gtk.hpp"
 #include "runtime/gtk/theme_watch.gtk.hpp"
 #include "runtime/gtk/tray_colors.gtk.hpp"
+#include "runtime/gtk/tray_hosts.gtk.hpp"
+#include "runtime/gtk/tray_sni.gtk.hpp"
 #include "runtime/gtk/webview.gtk.hpp"
 #include "runtime/gtk/window_memory.gtk.hpp"
 
@@ -44,8 +46,12 @@ struct PopupEntry {
 };
 
 // Only the toolkit's handles: what the icon should look like is the core's (TrayRegistry).
+// One of `icon` (XEmbed) and `item` (StatusNotifierItem) at a time, or neither when no tray can
+// show it; the menu is drawn either way, for hosts that ask us to show it.
 struct TrayEntry {
   Ref<GtkStatusIcon> icon;
+  std::unique_ptr<SniItem> item;
+  GdkPoint popup_at{};  // where a host asked for the menu
   Ref<GtkWidget> menu;
   std::unique_ptr<MenuView> menu_view;
   MenuItem::Weak drawn_menu;  // to draw a menu anew only when it is another one
@@ -97,6 +103,14 @@ class GtkBackend final : public Backend {
   void refresh_menus();
   void render_tray_menu(TrayEntry& tray, const std::optional<Menu>& menu);
   Status create_tray(const TrayLook& look);
+  void attach_tray(TrayEntry& tray, const TrayLook& look);
+  void attach_status_icon(TrayEntry& tray, const TrayLook& look);
+  void attach_item(TrayEntry& tray, const TrayLook& look);
+  RgbaImage item_icon(const TrayLook& look) const;
+  void on_tray_hosts_changed();
+  void tell_if_no_tray();
+  void report_item_click(const std::string& id, MouseButton button, int x, int y);
+  void popup_tray_menu_at(const std::string& id, int x, int y);
   Status popup_menu(const Menu& menu, std::string_view label, std::optional<PixelPoint> at);
   void close_popup_menu(std::string_view label);
   Status show_window(std::string_view label);
@@ -132,6 +146,10 @@ class GtkBackend final : public Backend {
   std::unique_ptr<PopupEntry> popup_;
   std::unique_ptr<ThemeWatch> theme_watch_;
   std::unique_ptr<TrayColourWatch> tray_colours_;  // after trays_: it calls back into them until it goes
+  std::unique_ptr<TrayHostWatch> tray_hosts_;      // likewise
+  TrayPath tray_path_ = TrayPath::None;
+  NoTrayNotice no_tray_notice_;
+  unsigned tray_items_made_ = 0;  // numbers the items' object paths
   bool menu_refresh_scheduled_ = false;
   MenuChanges menu_changes_;  // since the last refresh
   bool deferred_loads_started_ = false;

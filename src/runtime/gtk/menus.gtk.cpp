@@ -35,7 +35,10 @@ void GtkBackend::refresh_menus() {
     if (!tray->menu_view) continue;
     switch (changes.redraw(tray->menu_view->shown())) {
       case Redraw::Render: render_tray_menu(*tray, runtime_->trays().menu(id)); break;
-      case Redraw::Sync: tray->menu_view->sync(); break;
+      case Redraw::Sync:
+        tray->menu_view->sync();
+        if (tray->item) tray->item->show_menu(runtime_->trays().menu(id), runtime_->context().config.product_name);
+        break;
       case Redraw::None: break;
     }
   }

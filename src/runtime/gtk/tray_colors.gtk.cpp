@@ -59,7 +59,8 @@ TrayColourWatch::TrayColourWatch(std::function<void()> changed) : changed_(std::
     gdk_window_add_filter(nullptr, on_x_event, this);
     follow_manager();
   }
-  colour_ = current();
+  theme_colour_ = theme();
+  colour_ = template_colour(host_colours(), theme_colour_);
 }
 
 TrayColourWatch::~TrayColourWatch() {
@@ -106,16 +107,17 @@ std::optional<TrayHostColors> TrayColourWatch::host_colours() const {
   return parse_tray_host_colors(std::span(items, std::size_t(length) / sizeof(long)));
 }
 
-Rgb TrayColourWatch::current() const {
-  std::optional<Rgb> theme = theme_foreground();
-  if (!theme) theme = theme_guess(settings_.get());
-  return template_colour(host_colours(), theme);
+Rgb TrayColourWatch::theme() const {
+  const std::optional<Rgb> theme = theme_foreground();
+  return theme ? *theme : theme_guess(settings_.get());
 }
 
 void TrayColourWatch::recompute() {
-  const Rgb now = current();
-  if (now == colour_) return;
+  const Rgb theme_now = theme();
+  const Rgb now = template_colour(host_colours(), theme_now);
+  if (now == colour_ && theme_now == theme_colour_) return;
   colour_ = now;
+  theme_colour_ = theme_now;
   changed_();
 }
 

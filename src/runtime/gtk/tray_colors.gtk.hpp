@@ -19,6 +19,9 @@ class TrayColourWatch {
   TrayColourWatch& operator=(const TrayColourWatch&) = delete;
 
   Rgb colour() const { return colour_; }
+  // The theme's foreground alone, for trays that publish no colours (StatusNotifierItem hosts draw
+  // on a panel styled by the desktop's theme).
+  Rgb theme_colour() const { return theme_colour_; }
 
  private:
   struct Link {
@@ -26,12 +29,12 @@ class TrayColourWatch {
   };
   void follow_manager();
   void recompute();
-  Rgb current() const;
+  Rgb theme() const;
   std::optional<TrayHostColors> host_colours() const;
   static GdkFilterReturn on_x_event(GdkXEvent* xevent, GdkEvent* event, gpointer self);
 
   std::function<void()> changed_;
-  Rgb colour_;
+  Rgb colour_, theme_colour_;
   GdkAtom selection_ = GDK_NONE;
   unsigned long manager_ = 0;  // the X window that owns the tray selection, 0 when no tray runs
   Ref<GdkWindow> manager_window_;
