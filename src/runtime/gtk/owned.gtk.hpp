@@ -79,6 +79,9 @@ template <> struct Free<GError> { void operator()(GError* p) const { g_error_fre
 template <> struct Free<GVariant> { void operator()(GVariant* p) const { g_variant_unref(p); } };
 template <> struct Free<GList> { void operator()(GList* p) const { g_list_free(p); } };  // the links, not the items
 template <> struct Free<GSource> { void operator()(GSource* p) const { g_source_unref(p); } };
+template <> struct Free<WebKitSecurityOrigin> {
+  void operator()(WebKitSecurityOrigin* p) const { webkit_security_origin_unref(p); }
+};
 template <> struct Free<WebKitUserScript> {
   void operator()(WebKitUserScript* p) const { webkit_user_script_unref(p); }
 };
