@@ -17,6 +17,9 @@ constexpr const char* kAppPaths[] = {"/login", "/tray", "/settings", "/settings/
 constexpr const char* kDownloadBody =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\"><circle cx=\"8\" cy=\"8\" r=\"6\"/></svg>\n";
 
+// An empty zip archive: its end-of-directory record alone. The harness fetches it too and compares.
+constexpr char kZipBody[] = {'P', 'K', 5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
 std::optional<std::string> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -102,6 +105,12 @@ void add_routes(httplib::Server& server, const Options& options, ReportStore& re
       if (offset > 0) return false;
       return sink.write(kDownloadBody, 32);
     });
+  });
+  // An export the view cannot show (a zip archive) and that is not marked as an attachment: the
+  // app offers it for download when the window's page follows a link to it.
+  server.Get("/exports/brand-kit.zip", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_content(std::string(kZipBody, sizeof kZipBody), "application/zip");
   });
   // The page API's TypeScript declarations, for the web team's editors and type checks.
   server.Get("/types/zuvo-desktop.d.ts", [pages](const httplib::Request&, httplib::Response& res) {

@@ -696,9 +696,57 @@ case_page_menu_tray() {
 # download folder the desktop names: theirs stays as it was, the two downloads arrive beside it as
 # "logo (1).svg" and "logo (2).svg", and no partial file is left behind. A third download, cut off
 # on the way, fails and leaves nothing.
+# Hands the pages a report, as if a page had sent it: pages that wait for a step read it.
+post_report() {
+  curl -fsS -X POST -H 'Content-Type: application/json' -d "$1" http://127.0.0.1:3000/report >/dev/null ||
+    bad "the service takes a report"
+}
+
+# Waits for the save dialog, gives it the focus, presses KEYS, and waits until it has gone.
+answer_save_dialog() {
+  local i w=""
+  for i in $(seq 150); do
+    w=$(xdotool search --onlyvisible --name '^Save File$' 2>/dev/null | head -n1 || true)
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  [ -n "$w" ] || { bad "the save dialog is on screen"; return 1; }
+  xdotool windowfocus --sync "$w" 2>/dev/null || true
+  # Give the dialog a moment to settle: it fills in the folder and the name after it is mapped.
+  sleep 0.5
+  xdotool key "$@"
+  for i in $(seq 100); do
+    [ -z "$(xdotool search --onlyvisible --name '^Save File$' 2>/dev/null || true)" ] && return 0
+    sleep 0.1
+  done
+  bad "the save dialog goes once answered"
+  return 1
+}
+
+# wait_log PATTERN: waits up to 20 s for a line of the app's output that matches.
+wait_log() {
+  local i
+  for i in $(seq 200); do
+    grep -q -- "$1" "$DS_TMP/app.log" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 case_download() {
   start_session --redirect /login=/e2e/download
-  local folder="$HOME/Fetched" served i saved=0 failed=0
+  start_notification_service || return 0
+  # The save dialog keeps its settings; there is no settings service on the private bus.
+  export GSETTINGS_BACKEND=memory
+  local folder="$HOME/Fetched" served i saved=0 failed=0 n shown="$HOME/shown.txt"
+  # A stand-in file manager: the desktop's handler for folders, which Show in Folder falls back to
+  # when no file manager answers on the bus. GLib hands it a local folder as a path.
+  mkdir -p "$XDG_DATA_HOME/applications"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$shown" >"$HOME/files"
+  chmod +x "$HOME/files"
+  printf '[Desktop Entry]\nType=Application\nName=Files\nExec=%s %%u\nMimeType=inode/directory;\n' \
+    "$HOME/files" >"$XDG_DATA_HOME/applications/e2e-files.desktop"
+  printf '[Default Applications]\ninode/directory=e2e-files.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
   mkdir -p "$folder"
   printf 'XDG_DOWNLOAD_DIR="$HOME/Fetched"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
   printf 'the user'"'"'s own logo\n' >"$folder/logo.svg"
@@ -724,6 +772,32 @@ case_download() {
   done
   check "the folder holds those three files and nothing else, no partial file" \
     "$(cd "$folder" && ls -A | jq -Rsc 'split("\n") | map(select(. != ""))')" '. == ["logo (1).svg", "logo (2).svg", "logo.svg"]'
+  check "the desktop is told of each end, the saved ones with Show in Folder" \
+    "$(jq -sc 'map(select(.call == "Notify")) | map({summary, body, actions}) | sort_by(.summary, .body)' "$notices")" \
+    'map(.actions |= (map(sub("\\(.*"; "")))) == [
+       {summary: "Download failed", body: "cut.svg was not saved: the transfer failed. Try downloading it again.", actions: []},
+       {summary: "Download saved", body: "logo (1).svg", actions: ["default", "", "app.zuvo-show-file", "Show in Folder"]},
+       {summary: "Download saved", body: "logo (2).svg", actions: ["default", "", "app.zuvo-show-file", "Show in Folder"]}]'
+
+  # Show in Folder on a saved download's notification, as the desktop announces a button's click.
+  n=$(wait_notice '.body == "logo (1).svg"') || bad "the saved download's notification is there"
+  click_notice "$(jq -r .id <<<"$n")" "$(jq -r '.actions[2]' <<<"$n")" || bad "Show in Folder can be clicked"
+  for i in $(seq 100); do
+    [ -s "$shown" ] && break
+    sleep 0.1
+  done
+  check "Show in Folder opens the download folder" "$(jq -Rsc . <"$shown" 2>/dev/null || echo null)" \
+    "$(jq -n --arg f "$folder" '". == \($f + "\n" | tojson)"' -r)"
+
+  # The page follows a link to an export the view cannot show: offered with a save dialog, which
+  # the user cancels.
+  post_report '{"kind": "follow-export"}'
+  answer_save_dialog Escape || return 0
+  wait_log '^Download failed: brand-kit.zip (cancelled)$' && ok "cancelling the dialog cancels the download" \
+    || bad "cancelling the dialog cancels the download"
+  check "a cancelled download leaves nothing behind" \
+    "$(cd "$folder" && ls -A | jq -Rsc 'split("\n") | map(select(. != ""))')" '. == ["logo (1).svg", "logo (2).svg", "logo.svg"]'
+  check "a cancelled download is not notified" "$(jq -sc 'map(select(.call == "Notify")) | length' "$notices")" '. == 3'
   if [ -e "$HOME/Downloads" ]; then bad "nothing is made in ~/Downloads when the desktop names a folder"; else ok "~/Downloads is left alone"; fi
   check "the app logs the saved names" "$(grep '^Download saved: ' "$DS_TMP/app.log" | sort | jq -Rsc .)" \
     '. == "Download saved: logo (1).svg\nDownload saved: logo (2).svg\n"'
@@ -1239,6 +1313,81 @@ case_tray_switch() {
   "$sni_host" activate 700 12
   wait_for "Activate on the new item shows the tray panel" '.kind == "tray-visibility" and .outcome.value == true' 15 >/dev/null || true
   check "the app said it only once" "$(grep -cF "$notice" "$DS_TMP/app.log" || true)" '. == 1'
+}
+
+# Starts the stand-in notification service on the private bus; it writes every call to $notices.
+notices=""
+start_notification_service() {
+  local i
+  notices="$DS_TMP/notices.jsonl"
+  "$(dirname "$send_close")/zuvo-e2e-notifications" "$notices" >"$DS_TMP/notices.out" 2>&1 &
+  ds_track $!
+  for i in $(seq 50); do
+    [ -f "$notices" ] && return 0
+    sleep 0.1
+  done
+  bad "the stand-in notification service owns its name on the bus"
+  return 1
+}
+
+# wait_notice JQ_CONDITION: waits up to 20 s for a Notify call the condition holds for; prints it.
+wait_notice() {
+  local i hit
+  for i in $(seq 200); do
+    hit=$(jq -c "select(.call == \"Notify\" and ($1))" "$notices" 2>/dev/null | head -n1)
+    [ -n "$hit" ] && { echo "$hit"; return 0; }
+    sleep 0.1
+  done
+  echo '{}'
+  return 1
+}
+
+# Clicks the notification with ID as the desktop does: the service announces ACTION on it.
+click_notice() {
+  dbus-send --session --print-reply --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+    org.zuvo.E2E.Notifications.Invoke "uint32:$1" "string:$2" >/dev/null
+}
+
+# click_in_main FRACTION: clicks the main window's page at FRACTION of its width, half way down.
+click_in_main() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  xdotool mousemove "$(jq -n "$X + $WIDTH * $1 | floor")" $((Y + HEIGHT / 2)) click 1
+}
+
+case_notifications() {
+  start_session --redirect /login=/e2e/notify
+  start_notification_service || return 0
+  start_app
+  local r n i
+  wait_for "own page" '.kind == "notice-own-ready"' 60 >/dev/null || return 0
+  find_main_window || return 0
+  # The own page asks on a click, shows a notification and hides the window.
+  click_in_main 0.5
+  r=$(wait_for "own page" '.kind == "notice-own"' 30) || return 0
+  check "the own origin may show notifications, granted before it asks and when it asks" "$r" \
+    '.permission == "granted" and .asked == "granted" and .shown != "error" and .hidden.ok == true'
+  n=$(wait_notice '.summary == "Export ready"') || bad "the page's notification reaches the desktop"
+  check "it comes with its text, the application's desktop entry and icon, and a click action" "$n" \
+    '.body == "Brand kit: 2 logos\nready to download" and .desktopEntry == "com.zuvo.app" and .imagePath == "com.zuvo.app" and (.actions | index("default")) != null'
+  for i in $(seq 50); do
+    [ -z "$(visible_window Zuvo)" ] && break
+    sleep 0.1
+  done
+  [ -z "$(visible_window Zuvo)" ] || bad "the page hid the main window"
+  click_notice "$(jq -r .id <<<"$n")" default || bad "the notification can be clicked"
+  wait_for "the click reaches the page" '.kind == "notice-clicked"' 20 >/dev/null && ok "the click reaches the page"
+  find_main_window && ok "a click on the notification brings the main window back"
+  wait_for "foreign page" '.kind == "notice-foreign-ready"' 30 >/dev/null || return 0
+  click_in_main 0.5
+  r=$(wait_for "foreign page" '.kind == "notice-foreign"' 30) || return 0
+  check "a foreign page is refused notifications" "$r" \
+    '.origin == "http://127.0.0.1:3001" and .permission != "granted" and .asked == "denied" and .shown != "shown"'
+  check "both answers are the application's" \
+    "$(grep '^Web permission ' "$DS_TMP/app.log" | jq -Rsc .)" \
+    '. == "Web permission allowed: notifications, asked in a page of http://127.0.0.1:3000\nWeb permission refused: notifications, asked in a page of http://127.0.0.1:3001\n"'
+  check "nothing of the foreign page reaches the desktop" \
+    "$(jq -sc 'map(select(.call == "Notify") | .summary)' "$notices")" '. == ["Export ready"]'
   app_alive && ok "the app runs on" || bad "the app died"
 }
 

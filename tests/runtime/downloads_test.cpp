@@ -11,6 +11,7 @@
 
 #include "runtime/downloads/files.hpp"
 #include "runtime/downloads/names.hpp"
+#include "runtime/downloads/offer.hpp"
 
 namespace fs = std::filesystem;
 using namespace zuvo::runtime::downloads;
@@ -203,6 +204,28 @@ TEST_F(DownloadFiles, AHomeDownloadsThatIsNoFolderIsAnError) {
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error(), "the download folder " + (root_ / "Downloads").string() + " cannot be made: it is not a folder");
   EXPECT_EQ(read(root_ / "Downloads"), "a file, not a folder");
+}
+
+TEST(DownloadOffer, MainFrameAnswersTheViewCannotShowOrThatAreAttachmentsAreOffered) {
+  struct Row {
+    LoadedAnswer answer;
+    bool offered;
+  };
+  const Row table[] = {
+      {{.main_frame = true, .displayable = true, .disposition = ""}, false},
+      {{.main_frame = true, .displayable = false, .disposition = ""}, true},  // a .zip without a header
+      {{.main_frame = true, .displayable = true, .disposition = "attachment; filename=\"logo.svg\""}, true},
+      {{.main_frame = true, .displayable = true, .disposition = "  ATTACHMENT"}, true},
+      {{.main_frame = true, .displayable = true, .disposition = "inline; filename=\"attachment.svg\""}, false},
+      {{.main_frame = true, .displayable = true, .disposition = "attachments"}, false},
+      {{.main_frame = true, .displayable = true, .disposition = "attach"}, false},
+      // Frames keep the engine's handling.
+      {{.main_frame = false, .displayable = false, .disposition = ""}, false},
+      {{.main_frame = false, .displayable = true, .disposition = "attachment"}, false},
+  };
+  for (const Row& row : table)
+    EXPECT_EQ(offered_for_download(row.answer), row.offered)
+        << row.answer.main_frame << row.answer.displayable << " '" << row.answer.disposition << "'";
 }
 
 }  // namespace

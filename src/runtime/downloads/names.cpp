@@ -1,39 +1,10 @@
 #include "runtime/downloads/names.hpp"
 
 #include "base/text.hpp"
+#include "base/utf8.hpp"
 
 namespace zuvo::runtime::downloads {
 namespace {
-
-// The length of the valid UTF-8 sequence at the start of `s`, or 0 when it is not one (overlong
-// forms, surrogates and values past U+10FFFF included).
-std::size_t utf8_length(std::string_view s) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = byte(0);
-  if (c < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned min = 0;
-  unsigned value = 0;
-  if (c >= 0xC2 && c <= 0xDF) n = 2, min = 0x80, value = c & 0x1F;
-  else if (c >= 0xE0 && c <= 0xEF) n = 3, min = 0x800, value = c & 0x0F;
-  else if (c >= 0xF0 && c <= 0xF4) n = 4, min = 0x10000, value = c & 0x07;
-  else return 0;
-  if (s.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (byte(i) & 0x3F);
-  }
-  if (value < min || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  return n;
-}
-
-// Cuts `s` to at most `bytes` bytes without splitting a character (the text is valid UTF-8 here).
-std::string_view cut(std::string_view s, std::size_t bytes) {
-  if (s.size() <= bytes) return s;
-  std::size_t end = bytes;
-  while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-  return s.substr(0, end);
-}
 
 bool trimmed(char c) { return c == '.' || c == ' '; }
 
@@ -78,7 +49,7 @@ std::string sanitise_name(std::string_view suggested) {
 
   const std::size_t dot = extension_start(name);
   const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-  std::string_view stem = cut(name.substr(0, name.size() - ext.size()), kMaxNameBytes - ext.size());
+  std::string_view stem = utf8_cut(name.substr(0, name.size() - ext.size()), kMaxNameBytes - ext.size());
   while (!stem.empty() && trimmed(stem.back())) stem.remove_suffix(1);
   if (stem.empty()) return std::string(kFallbackName) + std::string(ext);
   return std::string(stem) + std::string(ext);

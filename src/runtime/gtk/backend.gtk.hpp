@@ -14,6 +14,7 @@
 #include "runtime/backend.hpp"
 #include "runtime/config.hpp"
 #include "runtime/gtk/menu_view.gtk.hpp"
+#include "runtime/gtk/notifications.gtk.hpp"
 #include "runtime/gtk/owned.gtk.hpp"
 #include "runtime/gtk/shortcuts.gtk.hpp"
 #include "runtime/gtk/theme_watch.gtk.hpp"
@@ -139,6 +140,7 @@ class GtkBackend final : public Backend {
   bool ready_ = false;
   std::vector<std::string> queued_urls_;
   Ref<WebKitWebContext> web_context_;
+  std::unique_ptr<DesktopNotices> notices_;  // before windows_: their views call it until they go
   std::map<std::string, std::unique_ptr<WindowEntry>, std::less<>> windows_;
   std::unique_ptr<WindowMemory> window_memory_;  // follows windows in windows_
   std::unique_ptr<WindowShortcuts> shortcuts_;   // reload, zoom and find keys of windows in windows_

@@ -80,6 +80,9 @@ template <> struct Free<GVariant> { void operator()(GVariant* p) const { g_varia
 template <> struct Free<GList> { void operator()(GList* p) const { g_list_free(p); } };  // the links, not the items
 template <> struct Free<GSource> { void operator()(GSource* p) const { g_source_unref(p); } };
 template <> struct Free<GDBusNodeInfo> { void operator()(GDBusNodeInfo* p) const { g_dbus_node_info_unref(p); } };
+template <> struct Free<WebKitSecurityOrigin> {
+  void operator()(WebKitSecurityOrigin* p) const { webkit_security_origin_unref(p); }
+};
 template <> struct Free<WebKitUserScript> {
   void operator()(WebKitUserScript* p) const { webkit_user_script_unref(p); }
 };

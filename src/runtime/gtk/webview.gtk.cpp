@@ -6,6 +6,7 @@
 #include "runtime/contain.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/bridge_reply.gtk.hpp"
+#include "runtime/gtk/downloads.gtk.hpp"
 #include "runtime/gtk/web_menu.hpp"
 #include "runtime/runtime.hpp"
 
@@ -164,9 +165,9 @@ void Webview::on_process_gone(WebKitWebView*, WebKitWebProcessTerminationReason,
   contain("the end of a web process", [&] { static_cast<Webview*>(self)->bridge_.on_web_process_ended(); });
 }
 
-gboolean Webview::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+gboolean Webview::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return offer_download(view, WEBKIT_RESPONSE_POLICY_DECISION(decision));
   auto& bridge = static_cast<Webview*>(self)->bridge_;
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -205,13 +206,21 @@ bool Webview::trim_context_menu(WebKitContextMenu* menu, WebKitHitTestResult* hi
   }
   const char* link = hit && webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit)
                                                                         : nullptr;
+  const char* image = hit && webkit_hit_test_result_context_is_image(hit) ? webkit_hit_test_result_get_image_uri(hit)
+                                                                          : nullptr;
   const WebMenuOptions options{.inspector_allowed = backend_.runtime().context().config.devtools,
                                .open_link_in_browser = link && offered_to_browser(link)};
   const std::vector<WebMenuLine> lines = trim_web_menu(entries, options);
   webkit_context_menu_remove_all(menu);
   for (const WebMenuLine& line : lines) {
     switch (line.kind) {
-      case WebMenuLine::Kind::Entry: webkit_context_menu_append(menu, items[line.index].get()); break;
+      case WebMenuLine::Kind::Entry:
+        // The engine's own saves without asking; this one asks where.
+        if (image && entries[line.index].stock_action == int(StockAction::DownloadImage))
+          webkit_context_menu_append(menu, save_image_as_item(view_.get(), image));
+        else
+          webkit_context_menu_append(menu, items[line.index].get());
+        break;
       case WebMenuLine::Kind::Separator: webkit_context_menu_append(menu, webkit_context_menu_item_new_separator()); break;
       case WebMenuLine::Kind::OpenInBrowser:
         webkit_context_menu_append(menu, open_in_browser_item(backend_.runtime(), link));

@@ -6,7 +6,9 @@
 #include "runtime/contain.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/downloads.gtk.hpp"
+#include "runtime/gtk/fullscreen.gtk.hpp"
 #include "runtime/gtk/layer_panel.gtk.hpp"
+#include "runtime/gtk/permissions.gtk.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/web_data.gtk.hpp"
 #include "runtime/runtime.hpp"
@@ -37,7 +39,15 @@ void GtkBackend::create_windows() {
   web_context_ = make_web_context(runtime_->context().config.data_folder);
   // Pages come from the network: their web processes run confined.
   webkit_web_context_set_sandbox_enabled(web_context_.get(), TRUE);
-  save_downloads(web_context_.get());
+  const auto& app_config = runtime_->context().config;
+  grant_own_notifications(web_context_.get(), app_config.service_origin);
+  notices_ = std::make_unique<DesktopNotices>(
+      G_APPLICATION(app_.get()),
+      DesktopNotices::Identity{.product_name = app_config.product_name, .icon_name = app_id_,
+                               .service_origin = app_config.service_origin},
+      // A click on a notification brings the main window (the first configured) to the front.
+      [this] { if (!windows_.empty()) (void)focus_window(runtime_->context().config.windows.front().label); });
+  save_downloads(web_context_.get(), *notices_);
   window_memory_ = std::make_unique<WindowMemory>(
       window_state_path(g_getenv("XDG_STATE_HOME"), g_get_home_dir(), runtime_->context().config.identifier));
   shortcuts_ = std::make_unique<WindowShortcuts>(
@@ -101,6 +111,9 @@ void GtkBackend::create_window(const WindowConfig& config) {
   }
   entry->webview = std::make_unique<Webview>(*this, config.label, web_context_.get());
   gtk_box_pack_start(GTK_BOX(box), entry->webview->widget(), TRUE, TRUE, 0);
+  answer_permission_requests(entry->webview->view(), runtime_->context().config.service_origin);
+  notices_->follow(entry->webview->view());
+  if (entry->menubar) hide_menu_bar_in_fullscreen(entry->webview->view(), entry->menubar);
   gtk_widget_show_all(box);
   // Framed windows find in their page; the tray panel is too small for a find bar.
   shortcuts_->attach(window, entry->webview->view(), config.decorations);
