@@ -80,6 +80,20 @@ start_app() {
   ds_track "$app_pid"
 }
 
+# wait_log DESCRIPTION PATTERN SECONDS: a line of the app's output matches the extended PATTERN.
+wait_log() {
+  local what=$1 pattern=$2 seconds=$3 i
+  for i in $(seq $((seconds * 10))); do
+    if grep -Eq "$pattern" "$DS_TMP/app.log" 2>/dev/null; then
+      ok "$what"
+      return 0
+    fi
+    sleep 0.1
+  done
+  bad "$what: no line like '$pattern' within ${seconds}s"
+  return 1
+}
+
 app_alive() { kill -0 "$app_pid" 2>/dev/null; }
 
 # Prints "X Y W H" of the tray icon with id ID (default: the application's, main) once the tray host
@@ -723,16 +737,6 @@ answer_save_dialog() {
   return 1
 }
 
-# wait_log PATTERN: waits up to 20 s for a line of the app's output that matches.
-wait_log() {
-  local i
-  for i in $(seq 200); do
-    grep -q -- "$1" "$DS_TMP/app.log" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 case_download() {
   start_session --redirect /login=/e2e/download
   start_notification_service || return 0
@@ -793,8 +797,7 @@ case_download() {
   # the user cancels.
   post_report '{"kind": "follow-export"}'
   answer_save_dialog Escape || return 0
-  wait_log '^Download failed: brand-kit.zip (cancelled)$' && ok "cancelling the dialog cancels the download" \
-    || bad "cancelling the dialog cancels the download"
+  wait_log "cancelling the dialog cancels the download" '^Download failed: brand-kit\.zip \(cancelled\)$' 20
   check "a cancelled download leaves nothing behind" \
     "$(cd "$folder" && ls -A | jq -Rsc 'split("\n") | map(select(. != ""))')" '. == ["logo (1).svg", "logo (2).svg", "logo.svg"]'
   check "a cancelled download is not notified" "$(jq -sc 'map(select(.call == "Notify")) | length' "$notices")" '. == 3'
@@ -898,20 +901,6 @@ case_window_memory() {
   app_alive && ok "a corrupt state file is ignored" || bad "a corrupt state file kills the app"
   g=$(wait_geometry "$main_window" '.width == 1200 and .height == 800')
   check "a corrupt state file gives the configured size" "$g" '.width == 1200 and .height == 800'
-}
-
-# wait_log DESCRIPTION PATTERN SECONDS: a line of the app's output matches the extended PATTERN.
-wait_log() {
-  local what=$1 pattern=$2 seconds=$3 i
-  for i in $(seq $((seconds * 10))); do
-    if grep -Eq "$pattern" "$DS_TMP/app.log" 2>/dev/null; then
-      ok "$what"
-      return 0
-    fi
-    sleep 0.1
-  done
-  bad "$what: no line like '$pattern' within ${seconds}s"
-  return 1
 }
 
 # The service is down when the app starts: both windows show the offline page, and once the
