@@ -50,6 +50,9 @@ struct DesktopFacts {
   Monitors monitors;
   PixelPoint cursor;
   Theme theme = Theme::Light;
+  // Whether anything on the desktop shows tray icons now; without it the tray icon and its menu
+  // are out of the user's reach.
+  bool tray_host = true;
 };
 
 // A context menu over a window: at `at` (physical pixels from the top-left corner of its webview)

@@ -5,6 +5,7 @@
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/window_event.hpp"
 #include "runtime/gtk/theme_watch.gtk.hpp"
+#include "runtime/gtk/tray_host.gtk.hpp"
 #include "runtime/gtk/tray_tint.hpp"
 
 namespace zuvo::runtime::gtk {
@@ -55,7 +56,7 @@ PixelPoint cursor_position() {
 
 }  // namespace
 
-DesktopFacts GtkBackend::desktop() { return {monitors(), cursor_position(), current_theme()}; }
+DesktopFacts GtkBackend::desktop() { return {monitors(), cursor_position(), current_theme(), tray_host_present()}; }
 
 Result<WindowGeometry> GtkBackend::window_geometry(std::string_view label) {
   auto* e = find_window(label);

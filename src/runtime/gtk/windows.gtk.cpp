@@ -6,6 +6,7 @@
 #include "runtime/contain.hpp"
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/downloads.gtk.hpp"
+#include "runtime/gtk/launch_focus.gtk.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
 #include "runtime/gtk/web_data.gtk.hpp"
 #include "runtime/runtime.hpp"
@@ -57,6 +58,10 @@ void GtkBackend::create_window(const WindowConfig& config) {
     gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
   }
   gtk_window_set_resizable(window, config.resizable);
+  // GTK gives a window that cannot be resized the larger of its default size and its content's
+  // natural size, and a webview's natural size is its page's layout: the tray panel opened at
+  // 460x549. A size request of its own fixes it at the configured size.
+  if (!config.resizable) gtk_widget_set_size_request(GTK_WIDGET(window), int(config.width), int(config.height));
   if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_deletable(window, config.closable);
   gtk_window_set_decorated(window, config.decorations);
@@ -221,7 +226,10 @@ Status GtkBackend::hide_window(std::string_view label) {
 Status GtkBackend::focus_window(std::string_view label) {
   auto* e = find_window(label);
   if (!e) return fail(window_not_found(label));
-  gtk_window_present(e->window);
+  if (launch_focus_)
+    present_for_launch(e->window, *launch_focus_);
+  else
+    gtk_window_present(e->window);
   return {};
 }
 
