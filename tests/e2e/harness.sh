@@ -258,9 +258,11 @@ case_foreign_long_link() {
 }
 
 case_tray_click() {
-  start_session --redirect /login=/e2e/state
+  # The panel's page is laid out larger than the panel, which must not grow with it.
+  start_session --redirect /login=/e2e/state --redirect /tray=/e2e/wide-panel
   start_app
   wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
+  wait_for "the tray panel's page" '.kind == "wide-panel-ready"' 30 >/dev/null || return 0
   wait_for "tray panel hidden at start" '.kind == "tray-visibility" and .outcome == {ok: true, value: false}' 20 >/dev/null || return 0
   local geometry x y w h cx cy r X Y WIDTH HEIGHT
   if ! geometry=$(tray_icon_geometry); then

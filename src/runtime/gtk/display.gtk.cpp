@@ -100,7 +100,7 @@ Result<WindowStates> GtkBackend::window_states(std::string_view label) {
   s.fullscreen = state & GDK_WINDOW_STATE_FULLSCREEN;
   s.focused = gtk_window_is_active(e->window);
   s.decorated = gtk_window_get_decorated(e->window);
-  s.resizable = gtk_window_get_resizable(e->window);
+  s.resizable = e->config.resizable;  // GTK's flag stays on for every window (windows.gtk.cpp)
   s.maximizable = e->config.maximizable && s.resizable;
   s.minimizable = e->config.minimizable;
   s.closable = gtk_window_get_deletable(e->window);
@@ -112,7 +112,7 @@ Result<WindowStates> GtkBackend::window_states(std::string_view label) {
 Status GtkBackend::toggle_maximize(std::string_view label) {
   auto* e = find_window(label);
   if (!e) return fail(window_not_found(label));
-  if (!e->config.maximizable || !gtk_window_get_resizable(e->window)) return {};
+  if (!e->config.maximizable || !e->config.resizable) return {};
   if (gtk_window_is_maximized(e->window))
     gtk_window_unmaximize(e->window);
   else
