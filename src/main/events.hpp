@@ -18,4 +18,25 @@ inline constexpr std::string_view kUpdaterError = "updater-error";
 // Beyond the three update events: download progress for the page's progress bar.
 inline constexpr std::string_view kUpdaterProgress = "updater-progress";
 
+// What updater-status carries.
+enum class UpdaterStatus {
+  Checking,
+  UpToDate,
+  Downloading,
+  Installed,
+  // The run stopped before asking anything: the package manager updates this installation.
+  PackageManager,
+};
+
+constexpr std::string_view status_name(UpdaterStatus status) {
+  switch (status) {
+    case UpdaterStatus::Checking: return "checking";
+    case UpdaterStatus::UpToDate: return "up-to-date";
+    case UpdaterStatus::Downloading: return "downloading";
+    case UpdaterStatus::Installed: return "installed";
+    case UpdaterStatus::PackageManager: return "package-manager";
+  }
+  return "checking";
+}
+
 }  // namespace zuvo::app::events

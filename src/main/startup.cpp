@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <span>
 
 #include "main/commands.hpp"
 #include "main/handlers.hpp"
+#include "main/window_actions.hpp"
 #include "app_menus/menus.hpp"
 #include "runtime/fatal.hpp"
+#include "runtime/integration.hpp"
 #include "runtime/plugins/deep_link.hpp"
 #include "runtime/plugins/launch_at_login.hpp"
 #include "runtime/plugins/shell.hpp"
@@ -70,8 +73,14 @@ Status setup(App& app) {
   tray.on_tray_icon_event = handle_tray_icon_event;
   if (auto created = app.create_tray(std::move(tray)); !created) return fail(created.error());
 
-  if (auto main = app.window("main"))
-    main->on_window_event([main = *main](runtime::WindowEvent& event) { handle_main_window_event(main, event); });
+  auto notice = std::make_shared<NoTrayNotice>(app.config().product_name);
+  if (auto main = app.window(kMainWindow))
+    main->on_window_event([&app, main = *main, notice](runtime::WindowEvent& event) {
+      handle_main_window_event(app, main, *notice, event);
+    });
+  if (auto panel = app.window(kTrayPanel))
+    panel->on_window_event([panel = *panel](runtime::WindowEvent& event) { handle_tray_panel_event(panel, event); });
+  app.host().integration().on_reopen = [&app] { handle_reopen(app); };
 
   if (auto* deep_link = app.plugin<runtime::DeepLinkPlugin>())
     deep_link->on_open_url([&app](const Json& urls) { handle_deep_link(app, urls); });

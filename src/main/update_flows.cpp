@@ -26,7 +26,18 @@ void emit(const AsyncApp& app, std::string_view event, Json payload) {
   (void)app.emit(event, std::move(payload));
 }
 
-void emit_status(const AsyncApp& app, std::string_view status) { emit(app, events::kUpdaterStatus, Json(status)); }
+void emit_status(const AsyncApp& app, events::UpdaterStatus status) {
+  emit(app, events::kUpdaterStatus, Json(events::status_name(status)));
+}
+
+// An installation the package manager keeps is never replaced here, nor even checked: the run ends
+// telling the user where updates come from.
+bool stands_down(const AsyncApp& app, const UpdateRunEnv& env, const updater::Updater& updater) {
+  if (updater.source() != updater::UpdateSource::PackageManager) return false;
+  env.out(std::string(platform::kPackageManagerUpdates) + "\n");
+  emit_status(app, events::UpdaterStatus::PackageManager);
+  return true;
+}
 
 void emit_error(const AsyncApp& app, std::string_view stage, std::string_view code, const std::string& message) {
   emit(app, events::kUpdaterError, Json{{"code", code}, {"message", message}, {"stage", stage}});
@@ -142,19 +153,20 @@ UpdateRunEnv app_update_env(const AsyncApp& app) {
 }
 
 Result<Json> run_check_flow(const AsyncApp& app, const UpdateRunEnv& env) {
-  emit_status(app, "checking");
+  emit_status(app, events::UpdaterStatus::Checking);
   auto updater = env.make_updater();
   if (!updater) {
     emit_error(app, kCheckStage, kInitFailed, updater.error());
     return fail(std::string(kInitFailed) + " - " + updater.error());
   }
+  if (stands_down(app, env, *updater)) return Json();
   auto found = updater->check();
   if (!found) {
     auto kind = emit_classified_error(app, found.error());
     return fail(std::string(kind.code) + " - " + found.error());
   }
   if (!*found)
-    emit_status(app, "up-to-date");
+    emit_status(app, events::UpdaterStatus::UpToDate);
   else
     emit_available(app, **found);
   return Json();
@@ -166,19 +178,20 @@ Json run_install_flow(const AsyncApp& app, const UpdateRunEnv& env) {
     emit_classified_error(app, std::string(kInstallRunning));
     return Json();
   }
-  emit_status(app, "downloading");
+  emit_status(app, events::UpdaterStatus::Downloading);
   auto updater = env.make_updater();
   if (!updater) {
     emit_error(app, kCheckStage, kInitFailed, updater.error());
     return Json();
   }
+  if (stands_down(app, env, *updater)) return Json();
   auto found = updater->check();
   if (!found) {
     emit_classified_error(app, found.error());
     return Json();
   }
   if (!*found) {
-    emit_status(app, "up-to-date");
+    emit_status(app, events::UpdaterStatus::UpToDate);
     return Json();
   }
   env.out("Downloading and installing update...\n");
@@ -200,13 +213,13 @@ Json run_install_flow(const AsyncApp& app, const UpdateRunEnv& env) {
     return Json();
   }
   env.out("Update installed successfully! Restarting app...\n");
-  emit_status(app, "installed");
+  emit_status(app, events::UpdaterStatus::Installed);
   env.restart();
   return Json();
 }
 
 void run_menu_check_flow(const AsyncApp& app, const UpdateRunEnv& env) {
-  emit_status(app, "checking");
+  emit_status(app, events::UpdaterStatus::Checking);
   env.out("Checking for updates...\n");
   auto updater = env.make_updater();
   if (!updater) {
@@ -214,6 +227,7 @@ void run_menu_check_flow(const AsyncApp& app, const UpdateRunEnv& env) {
     env.err("Failed to get updater: " + updater.error() + "\n");
     return;
   }
+  if (stands_down(app, env, *updater)) return;
   auto found = updater->check();
   if (!found) {
     emit_classified_error(app, found.error());
@@ -222,7 +236,7 @@ void run_menu_check_flow(const AsyncApp& app, const UpdateRunEnv& env) {
   }
   if (!*found) {
     env.out("No updates available - running latest version\n");
-    emit_status(app, "up-to-date");
+    emit_status(app, events::UpdaterStatus::UpToDate);
     return;
   }
   env.out("Update available: " + (*found)->current_version + " -> " + (*found)->version + "\n");

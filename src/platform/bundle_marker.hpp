@@ -1,7 +1,8 @@
 #pragma once
 // A Linux installation is a plain folder; only one that says it is a Zuvo bundle (zuvo-bundle.json
 // with "kind": "zuvo-bundle", written by `cmake --install`) may be replaced by an update, so a
-// mistaken location (a prefix's lib folder, a home folder) is never swept away.
+// mistaken location (a prefix's lib folder, a home folder) is never swept away. A system package
+// adds "managedBy": "package-manager": its files are the package manager's, and no update touches them.
 #include <filesystem>
 #include <string_view>
 
@@ -19,7 +20,11 @@ inline constexpr std::string_view kPackageNotABundle =
 // whose kind is anything but that text, is no marker; nothing here throws.
 bool is_marked(const std::filesystem::path& folder);
 
-// is_marked, with the refusal's text for the folder's role.
+// Whether `folder`'s marker says the package manager keeps it; an unreadable marker does not.
+bool managed_by_package_manager(const std::filesystem::path& folder);
+
+// is_marked, with the refusal's text for the folder's role; an installation the package manager
+// keeps is refused too.
 Status check(const std::filesystem::path& folder, BundleRole role);
 
 }  // namespace zuvo::platform::bundle_marker

@@ -54,6 +54,9 @@ struct Platform {
   // Contents/Info.plist names an executable it holds. Fails with the text saying why not; only
   // reads.
   Status (*check_bundle)(const std::filesystem::path& folder, BundleRole role);
+  // Whether the system's package manager installed `folder` and keeps it up to date, so that the
+  // application must never replace it itself. Only reads.
+  bool (*managed_by_package_manager)(const std::filesystem::path& folder);
   // Which file to start after an update has replaced the installation of `running_executable`.
   Result<std::filesystem::path> (*restart_target)(const std::filesystem::path& running_executable);
   // The running executable's absolute path, as the system reports it now.
@@ -81,6 +84,9 @@ const Platform& this_platform();
 // (links resolved); the runtime asks at start-up. Used to register the application with the
 // system, to restart it and to find the installation to update.
 Result<std::filesystem::path> executable_path();
+
+// What the user is told where the package manager, not the application, brings updates.
+inline constexpr std::string_view kPackageManagerUpdates = "Updates for this installation come from your package manager.";
 
 inline constexpr std::string_view kElevationExitedFormat = "{} exited with status {}";
 inline constexpr std::string_view kElevationSignalledFormat = "{} ended by signal {}";

@@ -43,6 +43,7 @@ constexpr Platform kLinux{
     .elevation_argv = pkexec_argv,
     .install_location = own_directory,
     .check_bundle = bundle_marker::check,
+    .managed_by_package_manager = bundle_marker::managed_by_package_manager,
     .restart_target = same_executable,
     .read_executable_path = proc_self_exe,
     .login_item_path = xdg_autostart::file_path,

@@ -52,6 +52,9 @@ Result<fs::path> loader_executable_path() {
 #endif
 }
 
+// An .app is dragged into place and replaced by its own updater; no package manager keeps it.
+bool never_package_managed(const fs::path&) { return false; }
+
 // Launch agents live in the user's Library whatever the XDG variables say.
 fs::path launch_agent_path(const fs::path& home, const std::optional<std::string>&, std::string_view name) {
   return launch_agent::file_path(home, name);
@@ -68,6 +71,7 @@ constexpr Platform kMacOs{
     .elevation_argv = osascript_argv,
     .install_location = bundle_of,
     .check_bundle = check_app_bundle,
+    .managed_by_package_manager = never_package_managed,
     .restart_target = bundle_restart_target,
     .read_executable_path = loader_executable_path,
     .login_item_path = launch_agent_path,

@@ -53,6 +53,7 @@ Status App::set_clipboard(ClipboardOffer offer) const { return core_->backend.se
 Monitors App::monitors() const { return core_->backend.desktop().monitors; }
 std::optional<PixelPoint> App::cursor_position() const { return core_->backend.desktop().cursor; }
 Theme App::theme() const { return core_->backend.desktop().theme; }
+bool App::tray_host_present() const { return core_->backend.desktop().tray_host; }
 
 void App::spawn(std::function<void(const AsyncApp&)> task) const { AsyncApp(*core_).spawn(std::move(task)); }
 void App::spawn_call(Responder responder, std::string command,

@@ -55,6 +55,8 @@ class App {
   Monitors monitors() const;
   std::optional<PixelPoint> cursor_position() const;  // none where the session does not tell
   Theme theme() const;
+  // Whether the desktop shows tray icons at this moment (see DesktopFacts::tray_host).
+  bool tray_host_present() const;
 
   // Runs the task on the task pool, with what a pool thread may use of the application.
   void spawn(std::function<void(const AsyncApp&)> task) const;

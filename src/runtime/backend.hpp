@@ -51,6 +51,9 @@ struct DesktopFacts {
   // None where the session keeps the pointer's place on the screen from applications (Wayland).
   std::optional<PixelPoint> cursor;
   Theme theme = Theme::Light;
+  // Whether anything on the desktop shows tray icons now; without it the tray icon and its menu
+  // are out of the user's reach.
+  bool tray_host = true;
 };
 
 // A context menu over a window: at `at` (physical pixels from the top-left corner of its webview)

@@ -18,6 +18,8 @@ struct Integration {
   std::function<Status(std::string_view address)> open_outside;
   // Where the addresses the system opened the application with go.
   std::function<void(std::vector<std::string>)> on_open_urls;
+  // What the user starting the application again, with nothing to open, asks of the running one.
+  std::function<void()> on_reopen;
 };
 
 }  // namespace zuvo::runtime

@@ -41,6 +41,10 @@ void Runtime::open_urls(std::vector<std::string> urls) {
   if (core_.integration.on_open_urls) core_.integration.on_open_urls(std::move(urls));
 }
 
+void Runtime::reopened() {
+  if (core_.integration.on_reopen) core_.integration.on_reopen();
+}
+
 Builder& Builder::plugin(std::unique_ptr<Plugin> plugin) {
   plugins_.push_back(std::move(plugin));
   return *this;

@@ -75,6 +75,8 @@ class Runtime {
   void page_reset(std::string_view webview_label);
   // The system opened the application with these addresses.
   void open_urls(std::vector<std::string> urls);
+  // The user started the application again with nothing to open.
+  void reopened();
 
  private:
   App app_;  // only a pointer to core_: made first, so the rooms can hand it to what they call

@@ -1,5 +1,6 @@
 #include "updater/updater.hpp"
 
+#include "platform/platform.hpp"
 #include "updater/check/check.hpp"
 #include "updater/package/verify.hpp"
 
@@ -12,7 +13,9 @@ Result<Updater> Updater::create(UpdaterConfig config) {
   if (auto secure = check_endpoints_secure(config.endpoints); !secure) return fail(secure.error());
   auto location = install_location_for(config.executable);
   if (!location) return fail(location.error());
-  return Updater(std::move(config), std::move(*location));
+  const auto source = platform::this_platform().managed_by_package_manager(*location) ? UpdateSource::PackageManager
+                                                                                       : UpdateSource::Updater;
+  return Updater(std::move(config), std::move(*location), source);
 }
 
 Result<std::optional<UpdateRecord>> Updater::check() const {

@@ -22,6 +22,10 @@ struct UpdaterConfig {
   HttpOptions http;
 };
 
+// Who brings this installation its updates: the updater itself, or the system's package manager
+// (then the updater must leave every file alone).
+enum class UpdateSource { Updater, PackageManager };
+
 class Updater {
  public:
   // Fails with the updater's own texts: no endpoints, an endpoint that is not https, no install
@@ -37,13 +41,16 @@ class Updater {
                               const InstallOptions& install = {}) const;
 
   const std::filesystem::path& install_location() const { return install_location_; }
+  // Read from the installation once, when the updater is made.
+  UpdateSource source() const { return source_; }
 
  private:
-  Updater(UpdaterConfig config, std::filesystem::path install_location)
-      : config_(std::move(config)), install_location_(std::move(install_location)) {}
+  Updater(UpdaterConfig config, std::filesystem::path install_location, UpdateSource source)
+      : config_(std::move(config)), install_location_(std::move(install_location)), source_(source) {}
 
   UpdaterConfig config_;
   std::filesystem::path install_location_;
+  UpdateSource source_;
 };
 
 }  // namespace zuvo::updater

@@ -66,6 +66,25 @@ wait_for() {
 tray_hosts=xembed
 sni_host="$(dirname "$send_close")/zuvo-e2e-sni-host"
 
+# The number of reports so far: what wait_after waits beyond.
+report_count() { ds_reports 0 | jq length; }
+
+# wait_after SINCE DESCRIPTION JQ_FILTER SECONDS: like wait_for, among the reports from number SINCE on.
+wait_after() {
+  local since=$1 what=$2 filter=$3 seconds=$4 i match
+  for i in $(seq $((seconds * 10))); do
+    match=$(ds_reports "$since" | jq -c "[.[] | select(.report | $filter)] | first // empty" 2>/dev/null || true)
+    if [ -n "$match" ]; then
+      jq -c .report <<<"$match"
+      return 0
+    fi
+    sleep 0.1
+  done
+  bad "$what: no report within ${seconds}s"
+  echo '{}'
+  return 1
+}
+
 start_session() {
   ds_private_home
   ds_start_xvfb
@@ -260,9 +279,11 @@ case_foreign_long_link() {
 }
 
 case_tray_click() {
-  start_session --redirect /login=/e2e/state
+  # The panel's page is laid out larger than the panel, which must not grow with it.
+  start_session --redirect /login=/e2e/state --redirect /tray=/e2e/wide-panel
   start_app
   wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
+  wait_for "the tray panel's page" '.kind == "wide-panel-ready"' 30 >/dev/null || return 0
   wait_for "tray panel hidden at start" '.kind == "tray-visibility" and .outcome == {ok: true, value: false}' 20 >/dev/null || return 0
   local geometry x y w h cx cy r X Y WIDTH HEIGHT
   if ! geometry=$(tray_icon_geometry); then
@@ -274,13 +295,26 @@ case_tray_click() {
   cx=$((x + w / 2)) cy=$((y + h / 2))
   xdotool mousemove "$cx" "$cy" click 1
   if r=$(wait_for "tray panel shown by a left click" '.kind == "tray-visibility" and .outcome.value == true' 15); then
-    local panel
+    local panel since
     panel=$(visible_window 'Zuvo Tray')
     eval "$(xdotool getwindowgeometry --shell "$panel")"
     check "the tray panel is centred under the click, 34 px from the top" "{\"x\": $X, \"y\": $Y}" \
       "{x: $((cx - 130)), y: 34} == ."
+    check "the tray panel has its configured size" "{\"width\": $WIDTH, \"height\": $HEIGHT}" '. == {width: 260, height: 480}'
+    # The window manager's close hides the panel; it stays there for the next click.
+    since=$(report_count)
+    "$send_close" "$panel"
+    r=$(wait_after "$since" "the tray panel leaves on the window manager's close" \
+      '.kind == "tray-visibility" and .outcome != {ok: true, value: true}' 15) &&
+      check "the closed tray panel is hidden, not destroyed" "$r" '.outcome == {ok: true, value: false}'
+    since=$(report_count)
     xdotool mousemove "$cx" "$cy" click 1
-    wait_for "tray panel hidden by a second left click" '.kind == "tray-visibility" and .outcome.value == false' 15 >/dev/null || true
+    wait_after "$since" "a left click shows the closed tray panel again" '.kind == "tray-visibility" and .outcome.value == true' 15 >/dev/null &&
+      ok "a left click shows the closed tray panel again"
+    since=$(report_count)
+    xdotool mousemove "$cx" "$cy" click 1
+    wait_after "$since" "tray panel hidden by a second left click" '.kind == "tray-visibility" and .outcome.value == false' 15 >/dev/null &&
+      ok "a second left click hides the tray panel"
   fi
   app_alive && ok "the app runs on after tray clicks" || bad "the app died"
 }
@@ -323,6 +357,53 @@ case_close_main() {
     wait_for "the same page is back, state intact" \
       ".kind == \"main-visibility\" and .state == \"visible\" and .token == \"$token\"" 20 >/dev/null && ok "the main page kept its state"
   fi
+}
+
+# The main window hidden by its close, then `zuvo` started again with no link: the running app shows
+# it, the same page, and the second process ends at once.
+case_second_start() {
+  start_session --redirect /login=/e2e/state
+  start_app
+  local ready token since status=0 i
+  ready=$(wait_for "main page" '.kind == "main-ready"' 60) || return 0
+  token=$(jq -r .token <<<"$ready")
+  find_main_window || return 0
+  "$send_close" "$main_window"
+  for i in $(seq 50); do
+    [ -z "$(visible_window Zuvo)" ] && break
+    sleep 0.1
+  done
+  [ -z "$(visible_window Zuvo)" ] || { bad "closing hides the main window"; return 0; }
+  since=$(report_count)
+  timeout 20 "$app_bin" >"$DS_TMP/second.log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] && ok "the second start hands over and ends with status 0" ||
+    bad "the second start ends with status 0 (status $status: $(cat "$DS_TMP/second.log"))"
+  find_main_window && ok "the second start shows the main window"
+  wait_after "$since" "the same page is back" ".kind == \"main-visibility\" and .state == \"visible\" and .token == \"$token\"" 20 >/dev/null &&
+    ok "the main page kept its state"
+  app_alive && ok "the first process runs on" || bad "the first process ended"
+}
+
+# No tray host on the display: closing the main window quits, saying why once.
+case_close_main_no_tray() {
+  ds_private_home
+  ds_start_xvfb
+  ds_start_devservice "$service_bin" --redirect /login=/e2e/state
+  start_app
+  wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
+  find_main_window || return 0
+  "$send_close" "$main_window"
+  local i status=0
+  for i in $(seq 100); do app_alive || break; sleep 0.1; done
+  if app_alive; then
+    bad "without a tray host closing the main window quits the app"
+    return 0
+  fi
+  wait "$app_pid" || status=$?
+  [ "$status" -eq 0 ] && ok "without a tray host closing the main window quits the app (status 0)" ||
+    bad "without a tray host closing the main window quits with status 0 (status $status)"
+  [ "$(grep -c "This desktop shows no tray icons, so Zuvo cannot show its tray icon" "$DS_TMP/app.log")" = 1 ] &&
+    ok "the app says once on standard error why it quit" || bad "the app says once why it quit ($(cat "$DS_TMP/app.log"))"
 }
 
 case_deep_link() {
@@ -483,7 +564,11 @@ case_clipboard() {
   clipboard_go after
   r=$(clipboard_step after) || return 0
   check "the next copy works" "$r" '.outcome == {ok: true, value: null}'
-  if grep -q "gtk_target_table_free" "$DS_TMP/app.log"; then bad "copies free their target tables without a GTK critical"; else ok "copies free their target tables without a GTK critical"; fi
+  if grep -q "Gtk-CRITICAL" "$DS_TMP/app.log"; then
+    bad "copies print no GTK critical ($(grep -m3 "Gtk-CRITICAL" "$DS_TMP/app.log"))"
+  else
+    ok "copies print no GTK critical"
+  fi
 }
 
 case_cookie() {
@@ -1042,9 +1127,6 @@ case_wayland_deep_link() {
 }
 
 # ---- window keys: reload, zoom, find (the page /e2e/keys reports loads, its size, selections) ----
-
-# The number of reports so far: what a later wait_since looks past.
-report_count() { ds_reports 0 | jq length; }
 
 # wait_since SEQ DESCRIPTION JQ_FILTER SECONDS: like wait_for, among the reports after the first
 # SEQ; prints the match whole ({seq, report}).

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "codec/base64.hpp"
+#include "main/events.hpp"
 #include "support/app_fixture.hpp"
 #include "updater/build_target.hpp"
 #include "test_server.hpp"
@@ -170,6 +171,41 @@ TEST_F(UpdateFlowsTest, AnUpdaterThatCannotBeMadeIsReportedAsSuch) {
                           kChecking, R"(updater-error {"code":"INSTALL_FAILED","message":")" + text + R"(","stage":"install"})"}));
   EXPECT_EQ(out, std::vector<std::string>{"Checking for updates...\n"});
   EXPECT_EQ(err, std::vector<std::string>{"Failed to get updater: " + text + "\n"});
+}
+
+TEST_F(UpdateFlowsTest, APackageManagedInstallationStandsDownWithoutAsking) {
+  write_file(release.installed() / "zuvo-bundle.json",
+             R"({"kind": "zuvo-bundle", "version": "3.0.0", "managedBy": "package-manager"})");
+  offer("3.1.0");
+  server.on("/pkg", Scripted{.body = release.bytes()});
+  const std::string stood_down = R"(updater-status "package-manager")";
+  const std::string told = "Updates for this installation come from your package manager.\n";
+
+  EXPECT_EQ(app::run_check_flow(async(), served_env()), Result<Json>(Json()));
+  EXPECT_EQ(events(), (std::vector<std::string>{kChecking, stood_down}));
+  backend.clear_records();
+  EXPECT_EQ(app::run_install_flow(async(), served_env()), Json());
+  EXPECT_EQ(events(), (std::vector<std::string>{kDownloading, stood_down}));
+  backend.clear_records();
+  app::run_menu_check_flow(async(), served_env());
+  EXPECT_EQ(events(), (std::vector<std::string>{kChecking, stood_down}));
+
+  EXPECT_EQ(out, (std::vector<std::string>{told, told, "Checking for updates...\n", told}));
+  EXPECT_TRUE(err.empty());
+  EXPECT_EQ(server.hits(endpoint_path()), 0);
+  EXPECT_EQ(server.hits("/pkg"), 0);
+  EXPECT_EQ(restarts, 0);
+  EXPECT_EQ(read_file(release.installed() / "zuvo"), "old");
+}
+
+TEST(UpdaterStatus, EveryStatusHasItsOwnName) {
+  using app::events::UpdaterStatus;
+  const std::pair<UpdaterStatus, std::string_view> names[] = {
+      {UpdaterStatus::Checking, "checking"},       {UpdaterStatus::UpToDate, "up-to-date"},
+      {UpdaterStatus::Downloading, "downloading"}, {UpdaterStatus::Installed, "installed"},
+      {UpdaterStatus::PackageManager, "package-manager"},
+  };
+  for (const auto& [status, name] : names) EXPECT_EQ(app::events::status_name(status), name);
 }
 
 TEST_F(UpdateFlowsTest, MenuCheckPrintsAndDownloadsNothing) {

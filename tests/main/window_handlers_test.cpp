@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "main/close_policy.hpp"
 #include "main/window_actions.hpp"
 #include "support/app_fixture.hpp"
 
@@ -52,6 +53,54 @@ TEST_F(WindowHandlersTest, ClosingTheMainWindowHidesIt) {
   EXPECT_EQ(backend.log, std::vector<std::string>{"hide:main"});
   ASSERT_TRUE(backend.call("show_main_window")->has_value());
   EXPECT_TRUE(backend.windows.at("main").visible);
+}
+
+TEST_F(WindowHandlersTest, WithoutATrayHostClosingTheMainWindowQuitsAndSaysWhyOnce) {
+  backend.tray_host_now = false;
+  for (int i = 0; i < 2; ++i) {
+    ::testing::internal::CaptureStderr();
+    backend.close_window("main");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, i == 0 ? app::no_tray_host_text("Zuvo") + "\n" : "") << "close " << i;
+  }
+  EXPECT_EQ(backend.exit_code, 0);
+  // The quit ends the event loop; the window is neither hidden nor destroyed on the way.
+  ASSERT_TRUE(backend.windows.contains("main"));
+  EXPECT_TRUE(backend.windows.at("main").visible);
+  EXPECT_TRUE(backend.log.empty());
+}
+
+TEST(MainClosePolicy, HidesOnlyWhereATrayIconCanBringTheWindowBack) {
+  EXPECT_EQ(app::main_close_action(true), app::MainCloseAction::Hide);
+  EXPECT_EQ(app::main_close_action(false), app::MainCloseAction::Quit);
+  app::NoTrayNotice notice("Zuvo");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(notice.say_if_missing(true));
+  EXPECT_TRUE(notice.say_if_missing(false));
+  EXPECT_FALSE(notice.say_if_missing(false));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "This desktop shows no tray icons, so Zuvo cannot show its tray icon: closing the main window quits Zuvo "
+            "instead of hiding it.\n");
+}
+
+TEST_F(WindowHandlersTest, ClosingTheTrayPanelHidesItAndItsClicksStillWork) {
+  click(1000);
+  backend.close_window("tray");
+  ASSERT_TRUE(backend.windows.contains("tray"));
+  EXPECT_FALSE(panel().visible);
+  backend.log.clear();
+  click(1000);
+  EXPECT_TRUE(panel().visible);
+}
+
+TEST_F(WindowHandlersTest, StartingTheAppAgainShowsAndFocusesTheHiddenMainWindow) {
+  backend.close_window("main");
+  backend.log.clear();
+  runtime->reopened();
+  EXPECT_EQ(backend.log, (std::vector<std::string>{"show:main", "focus:main"}));
+  EXPECT_TRUE(backend.windows.at("main").visible);
+  EXPECT_TRUE(backend.windows.at("main").focused);
+  EXPECT_FALSE(backend.windows.at("tray").visible);
 }
 
 TEST_F(WindowHandlersTest, ClosingStaysPreventedWhenHidingFails) {

@@ -33,6 +33,8 @@ TEST(BundleCheck, LinuxAcceptsOnlyAFolderWhoseMarkerSaysZuvoBundle) {
   };
   const Case cases[] = {
       {R"({"kind": "zuvo-bundle", "executable": "zuvo"})", true},
+      {R"({"kind": "zuvo-bundle", "managedBy": "someone else"})", true},
+      {R"({"kind": "zuvo-bundle", "managedBy": ["package-manager"]})", true},
       {nullptr, false},
       {R"({"kind": "something-else"})", false},
       {R"({"kind": 1})", false},
@@ -62,6 +64,35 @@ TEST(BundleCheck, LinuxAcceptsOnlyAFolderWhoseMarkerSaysZuvoBundle) {
   fs::remove(folder / "zuvo-bundle.json");
   write_file(folder / "zuvo-bundle.json", R"({"kind": "zuvo-bundle", "pad": ")" + std::string(70000, 'x') + "\"}");
   EXPECT_EQ(error_or(linux_platform().check_bundle(folder, BundleRole::Installed), "accepted"), not_ours);
+}
+
+TEST(BundleCheck, LinuxLeavesAnInstallationThePackageManagerKeeps) {
+  Scratch scratch;
+  const auto folder = scratch / "zuvo";
+  struct Case {
+    const char* marker;
+    bool managed;
+  };
+  const Case cases[] = {
+      {R"({"kind": "zuvo-bundle", "managedBy": "package-manager"})", true},
+      {R"({"kind": "zuvo-bundle"})", false},
+      {R"({"kind": "zuvo-bundle", "managedBy": "Package-Manager"})", false},
+      {R"({"kind": "zuvo-bundle", "managedBy": 1})", false},
+      // Only a marker of ours says anything about the folder.
+      {R"({"kind": "other", "managedBy": "package-manager"})", false},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(folder);
+    write_file(folder / "zuvo-bundle.json", c.marker);
+    EXPECT_EQ(linux_platform().managed_by_package_manager(folder), c.managed) << c.marker;
+    if (c.managed) {
+      EXPECT_EQ(error_or(linux_platform().check_bundle(folder, BundleRole::Installed), "accepted"),
+                "Updates for this installation come from your package manager.");
+      // A package made from such a folder is still a bundle of ours.
+      EXPECT_TRUE(linux_platform().check_bundle(folder, BundleRole::Incoming));
+    }
+  }
+  EXPECT_FALSE(macos_platform().managed_by_package_manager(scratch / "Zuvo.app"));
 }
 
 TEST(BundleCheck, MacOsAcceptsOnlyAnAppWhoseInfoPlistNamesAnExecutableItHolds) {

@@ -215,7 +215,7 @@ export interface ZuvoEvents {
   'brand-changed': string;
   'toggle-sidebar': null;
   'launch-at-login-changed': boolean;
-  'updater-status': 'checking' | 'up-to-date' | 'downloading' | 'installed';
+  'updater-status': 'checking' | 'up-to-date' | 'downloading' | 'installed' | 'package-manager';
   'updater-available': { current_version: string; notes: string; version: string };
   'updater-error': { code: string; message: string; stage: string };
   /** While install_update downloads: bytes so far and the announced total (null when unknown). */

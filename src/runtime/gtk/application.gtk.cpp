@@ -29,6 +29,16 @@ std::vector<std::string> handled_schemes(Runtime& runtime) {
   return runtime.integration().url_schemes;
 }
 
+// The startup-notification id the launcher gave the later launch, if any: the window manager focuses a
+// window that carries it.
+std::string startup_id_of(GApplicationCommandLine* command_line) {
+  const Owned<GVariant> data(g_application_command_line_get_platform_data(command_line));
+  if (!data) return {};
+  const gchar* id = nullptr;
+  if (!g_variant_lookup(data.get(), "desktop-startup-id", "&s", &id) || !id) return {};
+  return id;
+}
+
 gboolean run_posted(gpointer task) {
   contain("a task on the UI thread", *static_cast<std::function<void()>*>(task));
   return G_SOURCE_REMOVE;
@@ -54,6 +64,10 @@ int GtkBackend::run(Runtime& runtime) {
   g_signal_connect(app_.get(), "command-line", G_CALLBACK(+[](GApplication*, GApplicationCommandLine* cl, gpointer self) -> int {
     contain("a launch's command line", [&] { static_cast<GtkBackend*>(self)->on_command_line(cl); });
     return 0;
+  }), this);
+  // A launcher that activates the application over D-Bus instead of starting the executable.
+  g_signal_connect(app_.get(), "activate", G_CALLBACK(+[](GApplication*, gpointer self) {
+    contain("an activation", [&] { static_cast<GtkBackend*>(self)->reopen({}); });
   }), this);
 
   auto args = forwarded_arguments(own_command_line(), handled_schemes(runtime));
@@ -96,7 +110,12 @@ void GtkBackend::on_command_line(GApplicationCommandLine* command_line) {
   const Owned<gchar*> argv(g_application_command_line_get_arguments(command_line, &argc));
   std::vector<std::string> args(argv.get(), argv.get() + argc);
   auto urls = addresses_in(args);
-  if (urls.empty()) return;
+  if (urls.empty()) {
+    // The first launch's own command line shows what the configuration says; a later one with
+    // nothing to open is the user asking for the application.
+    if (g_application_command_line_get_is_remote(command_line)) reopen(startup_id_of(command_line));
+    return;
+  }
   if (ready_)
     deliver_urls(std::move(urls));
   else
@@ -104,6 +123,18 @@ void GtkBackend::on_command_line(GApplicationCommandLine* command_line) {
 }
 
 void GtkBackend::deliver_urls(std::vector<std::string> urls) { runtime_->open_urls(std::move(urls)); }
+
+void GtkBackend::reopen(std::string startup_id) {
+  // Before start-up is done the configured windows are still being shown anyway.
+  if (!ready_) return;
+  // Windows focused while the runtime answers are focused on behalf of the launch.
+  struct Done {
+    GtkBackend& self;
+    ~Done() { self.launch_focus_.reset(); }
+  } done{*this};
+  launch_focus_ = std::move(startup_id);
+  runtime_->reopened();
+}
 
 void GtkBackend::post_to_main(std::function<void()> task) {
   idle_owning(G_PRIORITY_DEFAULT, run_posted, std::move(task));

@@ -130,6 +130,8 @@ class GtkBackend final : public Backend {
   void retint_trays();
   void start_deferred_loads();
   void deliver_urls(std::vector<std::string> urls);
+  // A later launch with nothing to open, or an activation: the runtime decides what to show.
+  void reopen(std::string startup_id);
 
   Runtime* runtime_ = nullptr;
   Ref<GtkApplication> app_;
@@ -139,6 +141,9 @@ class GtkBackend final : public Backend {
   bool started_ = false;
   bool ready_ = false;
   std::vector<std::string> queued_urls_;
+  // Set while the runtime answers a later launch: the startup id it came with (empty: none), by
+  // which the window manager lets a window it focuses come to the front.
+  std::optional<std::string> launch_focus_;
   Ref<WebKitWebContext> web_context_;
   std::unique_ptr<DesktopNotices> notices_;  // before windows_: their views call it until they go
   std::map<std::string, std::unique_ptr<WindowEntry>, std::less<>> windows_;

@@ -1,7 +1,5 @@
 // The desktop clipboard: one offer of several types, served on request from memory while the
 // application owns the clipboard.
-#include <memory>
-
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/owned.gtk.hpp"
 
@@ -26,12 +24,6 @@ void serve(GtkClipboard*, GtkSelectionData* selection, guint index, gpointer dat
                          reinterpret_cast<const guchar*>(flavor.data.data()), gint(flavor.data.size()));
 }
 
-// A target table is freed together with its length.
-struct TargetTableFree {
-  gint count;
-  void operator()(GtkTargetEntry* table) const { gtk_target_table_free(table, count); }
-};
-
 }  // namespace
 
 Status GtkBackend::set_clipboard(ClipboardOffer offer) {
@@ -44,13 +36,8 @@ Status GtkBackend::set_clipboard(ClipboardOffer offer) {
     else
       gtk_target_list_add(targets.get(), gdk_atom_intern(offer[i].mime_type.c_str(), FALSE), 0, i);
   }
-  gint count = 0;
-  // The length is known only once GTK has made the table, so the owner is made after it: as two
-  // arguments of one call, the deleter could be built first and free the table as empty (a GTK
-  // critical and a leak on every copy).
-  GtkTargetEntry* const made = gtk_target_table_new_from_list(targets.get(), &count);
-  std::unique_ptr<GtkTargetEntry[], TargetTableFree> table(made, TargetTableFree{count});
-  if (!set_clipboard_owning(clipboard, table.get(), guint(count), serve, std::move(offer)))
+  const TargetTable table(targets.get());
+  if (!set_clipboard_owning(clipboard, table.entries(), table.count(), serve, std::move(offer)))
     return fail("the desktop did not let the application take the clipboard");
   // Every type may be kept by a clipboard manager: GtkApplication hands storable content over when
   // it shuts down, so what the user copied stays pasteable after the application is gone.

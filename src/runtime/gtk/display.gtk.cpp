@@ -5,6 +5,7 @@
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/window_event.hpp"
 #include "runtime/gtk/theme_watch.gtk.hpp"
+#include "runtime/gtk/tray_host.gtk.hpp"
 #include "runtime/gtk/tray_tint.hpp"
 #include "runtime/gtk/display_kind.gtk.hpp"
 
@@ -60,7 +61,7 @@ std::optional<PixelPoint> cursor_position() {
 
 }  // namespace
 
-DesktopFacts GtkBackend::desktop() { return {monitors(), cursor_position(), current_theme()}; }
+DesktopFacts GtkBackend::desktop() { return {monitors(), cursor_position(), current_theme(), tray_host_present()}; }
 
 Result<WindowGeometry> GtkBackend::window_geometry(std::string_view label) {
   auto* e = find_window(label);
@@ -104,7 +105,7 @@ Result<WindowStates> GtkBackend::window_states(std::string_view label) {
   s.fullscreen = state & GDK_WINDOW_STATE_FULLSCREEN;
   s.focused = gtk_window_is_active(e->window);
   s.decorated = gtk_window_get_decorated(e->window);
-  s.resizable = gtk_window_get_resizable(e->window);
+  s.resizable = e->config.resizable;  // GTK's flag stays on for every window (windows.gtk.cpp)
   s.maximizable = e->config.maximizable && s.resizable;
   s.minimizable = e->config.minimizable;
   s.closable = gtk_window_get_deletable(e->window);
@@ -116,7 +117,7 @@ Result<WindowStates> GtkBackend::window_states(std::string_view label) {
 Status GtkBackend::toggle_maximize(std::string_view label) {
   auto* e = find_window(label);
   if (!e) return fail(window_not_found(label));
-  if (!e->config.maximizable || !gtk_window_get_resizable(e->window)) return {};
+  if (!e->config.maximizable || !e->config.resizable) return {};
   if (gtk_window_is_maximized(e->window))
     gtk_window_unmaximize(e->window);
   else

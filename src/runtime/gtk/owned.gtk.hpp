@@ -112,6 +112,26 @@ OutParam<T> out(Owned<T>& owner) {
   return OutParam<T>(owner);
 }
 
+// A target table made from a target list, freed with the length GTK gave it. The length is an out
+// value of the same call that makes the table, so the two are made together here and nowhere else
+// can a table be freed with a length read too early.
+class TargetTable {
+ public:
+  explicit TargetTable(GtkTargetList* list) : entries_(gtk_target_table_new_from_list(list, &count_)) {}
+  ~TargetTable() {
+    if (entries_) gtk_target_table_free(entries_, count_);
+  }
+  TargetTable(const TargetTable&) = delete;
+  TargetTable& operator=(const TargetTable&) = delete;
+
+  const GtkTargetEntry* entries() const { return entries_; }
+  guint count() const { return guint(count_); }
+
+ private:
+  gint count_ = 0;  // before entries_: filled while entries_ is made
+  GtkTargetEntry* entries_;
+};
+
 // ---- user data that GLib keeps ----
 
 template <class Data>

@@ -7,6 +7,7 @@
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/gtk/downloads.gtk.hpp"
 #include "runtime/gtk/fullscreen.gtk.hpp"
+#include "runtime/gtk/launch_focus.gtk.hpp"
 #include "runtime/gtk/layer_panel.gtk.hpp"
 #include "runtime/gtk/permissions.gtk.hpp"
 #include "runtime/gtk/pixbuf.gtk.hpp"
@@ -65,13 +66,23 @@ void GtkBackend::create_window(const WindowConfig& config) {
   make_layer_panel(window, config);
   gtk_window_set_title(window, config.title.c_str());
   gtk_window_set_default_size(window, int(config.width), int(config.height));
+  // GTK sizes a window it may not resize to its content's natural size, and a webview's natural size
+  // is its page's layout (the tray panel opened as large as its page). So such a window stays
+  // resizable for GTK, held at the configured size by equal minimum and maximum sizes; what it
+  // reports (window_states) and allows (maximising) follow the configuration.
+  GdkGeometry geometry{};
+  int hints = 0;
   if (config.min_width || config.min_height) {
-    GdkGeometry geometry{};
     geometry.min_width = int(config.min_width.value_or(0));
     geometry.min_height = int(config.min_height.value_or(0));
-    gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    hints = GDK_HINT_MIN_SIZE;
   }
-  gtk_window_set_resizable(window, config.resizable);
+  if (!config.resizable) {
+    geometry.min_width = geometry.max_width = int(config.width);
+    geometry.min_height = geometry.max_height = int(config.height);
+    hints = GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
+  }
+  if (hints) gtk_window_set_geometry_hints(window, nullptr, &geometry, GdkWindowHints(hints));
   if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   gtk_window_set_deletable(window, config.closable);
   gtk_window_set_decorated(window, config.decorations);
@@ -241,7 +252,10 @@ Status GtkBackend::hide_window(std::string_view label) {
 Status GtkBackend::focus_window(std::string_view label) {
   auto* e = find_window(label);
   if (!e) return fail(window_not_found(label));
-  gtk_window_present(e->window);
+  if (launch_focus_)
+    present_for_launch(e->window, *launch_focus_);
+  else
+    gtk_window_present(e->window);
   return {};
 }
 

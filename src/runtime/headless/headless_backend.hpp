@@ -65,6 +65,7 @@ class HeadlessBackend final : public Backend {
   Monitors monitors_now{{MonitorInfo{"Headless-1", {{0, 0}, {1920, 1080}}, {{0, 0}, {1920, 1050}}, 1.0}}, 0};
   std::optional<PixelPoint> cursor = PixelPoint{};
   Theme theme_now = Theme::Light;
+  bool tray_host_now = true;
   std::optional<int> exit_code;
   int restarts = 0;
   std::filesystem::path restarted_into;
@@ -92,7 +93,7 @@ class HeadlessBackend final : public Backend {
   bool has_window(std::string_view label) override;
   Status act_on_window(std::string_view label, const WindowAction& action) override;
   Result<WindowFact> query_window(std::string_view label, WindowQuery query) override;
-  DesktopFacts desktop() override { return {monitors_now, cursor, theme_now}; }
+  DesktopFacts desktop() override { return {monitors_now, cursor, theme_now, tray_host_now}; }
   Status on_emit(std::string_view event, const Json& payload, const std::string* only_window) override;
   Status deliver_event(std::string_view webview, std::string_view event, const Json& payload) override;
   Status menu_operation(const MenuOp& op) override;
