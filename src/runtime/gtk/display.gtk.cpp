@@ -5,7 +5,7 @@
 #include "runtime/gtk/backend.gtk.hpp"
 #include "runtime/window_event.hpp"
 #include "runtime/gtk/theme_watch.gtk.hpp"
-#include "runtime/gtk/tray_host.gtk.hpp"
+#include "runtime/gtk/tray_hosts.gtk.hpp"
 #include "runtime/gtk/tray_tint.hpp"
 #include "runtime/gtk/display_kind.gtk.hpp"
 
@@ -61,7 +61,12 @@ std::optional<PixelPoint> cursor_position() {
 
 }  // namespace
 
-DesktopFacts GtkBackend::desktop() { return {monitors(), cursor_position(), current_theme(), tray_host_present()}; }
+DesktopFacts GtkBackend::desktop() {
+  // Asked when it matters (the main window's close), so a host that came or went since is seen.
+  GDBusConnection* bus = app_ ? g_application_get_dbus_connection(G_APPLICATION(app_.get())) : nullptr;
+  const TrayHosts hosts = tray_hosts_ ? tray_hosts_->hosts() : current_tray_hosts(bus);
+  return {monitors(), cursor_position(), current_theme(), any_tray_host(hosts)};
+}
 
 Result<WindowGeometry> GtkBackend::window_geometry(std::string_view label) {
   auto* e = find_window(label);

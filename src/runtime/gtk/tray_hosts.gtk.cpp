@@ -28,6 +28,13 @@ bool embed_manager_present(GdkDisplay* display) {
   return XGetSelectionOwner(x, gdk_x11_get_xatom_by_name_for_display(display, selection.c_str())) != None;
 }
 
+TrayHosts with_display(bool item_watcher) {
+  // XEmbed is X11's: elsewhere GtkStatusIcon has nowhere to embed and only prints criticals.
+  GdkDisplay* display = gdk_display_get_default();
+  const bool x11 = display && on_x11_display();
+  return TrayHosts{.item_watcher = item_watcher, .x11 = x11, .embed_manager = x11 && embed_manager_present(display)};
+}
+
 }  // namespace
 
 TrayHostWatch::TrayHostWatch(GDBusConnection* bus, std::function<void()> changed) : changed_(std::move(changed)) {
@@ -56,11 +63,8 @@ void TrayHostWatch::set(bool present) {
   changed_();
 }
 
-TrayHosts TrayHostWatch::hosts() const {
-  // XEmbed is X11's: elsewhere GtkStatusIcon has nowhere to embed and only prints criticals.
-  GdkDisplay* display = gdk_display_get_default();
-  const bool x11 = display && on_x11_display();
-  return TrayHosts{.item_watcher = item_watcher_, .x11 = x11, .embed_manager = x11 && embed_manager_present(display)};
-}
+TrayHosts TrayHostWatch::hosts() const { return with_display(item_watcher_); }
+
+TrayHosts current_tray_hosts(GDBusConnection* bus) { return with_display(bus && name_has_owner(bus, kSniWatcherName)); }
 
 }  // namespace zuvo::runtime::gtk

@@ -10,6 +10,12 @@
 
 namespace zuvo::runtime::gtk {
 
+// Asked afresh, for when no watch is running yet (no tray icon was made so far).
+TrayHosts current_tray_hosts(GDBusConnection* bus);
+
+// Whether any tray path has a host now: an icon would be seen somewhere.
+inline bool any_tray_host(const TrayHosts& hosts) { return hosts.item_watcher || hosts.embed_manager; }
+
 class TrayHostWatch {
  public:
   // `bus` may be null (no session bus): then only XEmbed is possible. `changed` is called after the
