@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Desktop footprint, side by side with the bare WebKitGTK program in the same session:
 #   memory: PSS of the whole process tree (the program, its web, network and sandbox processes),
-#           summed from /proc/<pid>/smaps_rollup once the pages have loaded and settled;
+#           summed from /proc/<pid>/smaps_rollup once the pages have loaded and settled; also its
+#           anonymous part (Pss_Anon), which other programs mapping the same libraries cannot
+#           shrink: on a shared machine the file-backed part moves with what else runs;
 #   idle:   clock ticks (utime + stime from /proc/<pid>/stat) the whole tree spends in 30 s of idling.
 # The app counts with both of its windows loaded (the main window and the hidden tray panel); the
 # bare program is one window on the same page. Runs alternate (app, bare, app, bare, ...) so machine
@@ -9,7 +11,8 @@
 #   usage: bench/run-footprint-bench.sh [ROUNDS]   (default 3)
 #   ZUVO_BENCH_IDLE_S (default 30), ZUVO_BENCH_SETTLE_S (default 10): idle window, settling time;
 #   ZUVO_BENCH_BUILD=0 measures the programs in ZUVO_BUILD_DIR/bin as they are (e.g. a copy of an
-#   earlier build) without building.
+#   earlier build) without building; ZUVO_BENCH_BASELINE=PATH also measures an earlier app binary
+#   in every round, between the two, to compare a change with what came before.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${ZUVO_BUILD_DIR:-$root/build}"
@@ -35,14 +38,11 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 tree() { echo "$1"; ds_descendants "$1"; }
 
-# PSS in KiB of every process of the tree under PID.
+# "PSS ANON" in KiB, summed over every process of the tree under PID.
 tree_pss() {
-  local p total=0 kib
-  for p in $(tree "$1"); do
-    kib=$(awk '/^Pss:/ {print $2; exit}' "/proc/$p/smaps_rollup" 2>/dev/null || true)
-    total=$((total + ${kib:-0}))
-  done
-  echo "$total"
+  local p
+  for p in $(tree "$1"); do cat "/proc/$p/smaps_rollup" 2>/dev/null || true; done |
+    awk '$1 == "Pss:" {p += $2} $1 == "Pss_Anon:" {a += $2} END {print p + 0, a + 0}'
 }
 
 # "PID NAME TICKS" for every process of the tree under PID; the name is the part between the
@@ -88,8 +88,8 @@ measure() {
   ds_track "$pid"
   wait_loaded "$since" "$paths" || { ds_log "$name: pages $paths did not load"; ds_stop_pid "$pid"; return 1; }
   sleep "$settle_s"
-  local pss before after procs web
-  pss=$(tree_pss "$pid")
+  local pss anon procs web
+  read -r pss anon < <(tree_pss "$pid")
   procs=$(tree "$pid" | wc -l)
   web=$(for p in $(tree "$pid"); do cat "/proc/$p/comm" 2>/dev/null; done | grep -c '^WebKitWebProces' || true)
   tree_ticks "$pid" >"$DS_TMP/ticks-before"
@@ -102,24 +102,36 @@ measure() {
   ticks=$(awk '{s += $2} END {print s + 0}' "$DS_TMP/ticks-spent")
   per=$(awk '{printf "%s%s:%d", (NR > 1 ? " " : ""), $1, $2}' "$DS_TMP/ticks-spent")
   ds_stop_pid "$pid"
-  echo "$pss $ticks" >>"$DS_TMP/$name"
-  ds_log "$name: PSS $((pss / 1024)) MiB in $procs processes ($web web processes), idle $ticks ticks in ${idle_s} s [$per]"
+  echo "$pss $ticks $anon" >>"$DS_TMP/$name"
+  ds_log "$name: PSS $((pss / 1024)) MiB (anonymous $((anon / 1024)) MiB) in $procs processes ($web web processes), idle $ticks ticks in ${idle_s} s [$per]"
 }
 
-: >"$DS_TMP/app"; : >"$DS_TMP/bare"
+: >"$DS_TMP/app"; : >"$DS_TMP/bare"; : >"$DS_TMP/baseline"
+baseline=${ZUVO_BENCH_BASELINE:-}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for round in $(seq "$rounds"); do
   ds_log "round $round/$rounds"
   measure app '["/login", "/tray"]' "$build/bin/zuvo"
+  [ -z "$baseline" ] || measure baseline '["/login", "/tray"]' "$baseline"
   measure bare '["/login"]' "$build/bin/zuvo-bench-bare-webview" http://127.0.0.1:3000/login
 done
 
 mib() { awk -v k="$1" 'BEGIN {printf "%.0f", k / 1024}'; }
-pss_app=$(cut -d' ' -f1 "$DS_TMP/app" | median)
-pss_bare=$(cut -d' ' -f1 "$DS_TMP/bare" | median)
-ticks_app=$(cut -d' ' -f2 "$DS_TMP/app" | median)
-ticks_bare=$(cut -d' ' -f2 "$DS_TMP/bare" | median)
+# column FILE N: the median of column N
+column() { cut -d' ' -f"$2" "$DS_TMP/$1" | median; }
 echo "rounds: $rounds (medians); load average (1/5/15 min) before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "memory, PSS of the process tree: app $(mib "$pss_app") MiB, bare $(mib "$pss_bare") MiB, ratio $(ratio "$pss_app" "$pss_bare") (goal <= 1.1)"
-echo "idle, clock ticks in ${idle_s} s (1 tick = 1/$(getconf CLK_TCK) s): app $ticks_app, bare $ticks_bare (goal: app <= 3)"
-echo "raw (PSS KiB, ticks): app [$(tr '\n' ';' <"$DS_TMP/app")] bare [$(tr '\n' ';' <"$DS_TMP/bare")]"
+echo "memory, PSS of the process tree: app $(mib "$(column app 1)") MiB, bare $(mib "$(column bare 1)") MiB," \
+  "ratio $(ratio "$(column app 1)" "$(column bare 1)") (goal <= 1.1)"
+echo "  anonymous part: app $(mib "$(column app 3)") MiB, bare $(mib "$(column bare 3)") MiB," \
+  "ratio $(ratio "$(column app 3)" "$(column bare 3)")"
+# Per round (the programs ran back to back), then the median: what else ran on the machine moved
+# the file-backed part of every round's PSS by up to 100 MiB.
+echo "  per-round ratios (median): PSS $(paste -d' ' "$DS_TMP/app" "$DS_TMP/bare" | awk '{print $1 / $4}' | median)," \
+  "anonymous $(paste -d' ' "$DS_TMP/app" "$DS_TMP/bare" | awk '{print $3 / $6}' | median)"
+echo "idle, clock ticks in ${idle_s} s (1 tick = 1/$(getconf CLK_TCK) s): app $(column app 2), bare $(column bare 2) (goal: app <= 3)"
+if [ -n "$baseline" ]; then
+  echo "baseline $baseline: PSS $(mib "$(column baseline 1)") MiB (anonymous $(mib "$(column baseline 3)") MiB)," \
+    "ratio to bare $(ratio "$(column baseline 1)" "$(column bare 1)"); idle $(column baseline 2) ticks"
+fi
+echo "raw (PSS KiB, ticks, anonymous KiB): app [$(tr '\n' ';' <"$DS_TMP/app")] bare [$(tr '\n' ';' <"$DS_TMP/bare")]" \
+  "baseline [$(tr '\n' ';' <"$DS_TMP/baseline")]"
