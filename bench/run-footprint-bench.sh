@@ -126,8 +126,8 @@ echo "  anonymous part: app $(mib "$(column app 3)") MiB, bare $(mib "$(column b
   "ratio $(ratio "$(column app 3)" "$(column bare 3)")"
 # Per round (the programs ran back to back), then the median: what else ran on the machine moved
 # the file-backed part of every round's PSS by up to 100 MiB.
-echo "  per-round ratios (median): PSS $(paste -d' ' "$DS_TMP/app" "$DS_TMP/bare" | awk '{print $1 / $4}' | median)," \
-  "anonymous $(paste -d' ' "$DS_TMP/app" "$DS_TMP/bare" | awk '{print $3 / $6}' | median)"
+per_round() { paste -d' ' "$DS_TMP/app" "$DS_TMP/bare" | awk "{print $1}" | median | xargs printf '%.2f'; }
+echo "  per-round ratios (median): PSS $(per_round '$1 / $4'), anonymous $(per_round '$3 / $6')"
 echo "idle, clock ticks in ${idle_s} s (1 tick = 1/$(getconf CLK_TCK) s): app $(column app 2), bare $(column bare 2) (goal: app <= 3)"
 if [ -n "$baseline" ]; then
   echo "baseline $baseline: PSS $(mib "$(column baseline 1)") MiB (anonymous $(mib "$(column baseline 3)") MiB)," \
