@@ -1462,6 +1462,57 @@ case_notifications() {
   app_alive && ok "the app runs on" || bad "the app died"
 }
 
+# The app's web processes (the engine names them WebKitWebProcess, cut to 15 characters), one id a line.
+web_processes() {
+  local p
+  for p in $(ds_descendants "$app_pid"); do
+    [ "$(cat "/proc/$p/comm" 2>/dev/null)" = WebKitWebProces ] && echo "$p"
+  done
+  return 0
+}
+
+# own_window_reports SINCE: the own-window page's reports from report number SINCE on, as one array.
+own_window_reports() { ds_reports "$1" | jq -c '[.[] | .report | select(.kind == "own-window")]'; }
+
+# wait_both_windows SINCE SECONDS: prints the own-window reports once both windows have sent one.
+wait_both_windows() {
+  local since=$1 seconds=$2 i got
+  for i in $(seq $((seconds * 10))); do
+    got=$(own_window_reports "$since")
+    if jq -e 'any(.[]; .decorated == {ok: true, value: true}) and any(.[]; .decorated == {ok: true, value: false})' \
+      >/dev/null <<<"$got"; then
+      echo "$got"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "$got"
+  return 1
+}
+
+case_web_process_crash() {
+  start_session --redirect /login=/e2e/own-window --redirect /tray=/e2e/own-window
+  start_app
+  local r pids count since
+  if ! r=$(wait_both_windows 0 60); then
+    bad "both windows load their page with its own bridge (got $r)"
+    return 0
+  fi
+  ok "both windows load their page, each page's calls reach its own window"
+  pids=$(web_processes)
+  count=$(grep -c . <<<"$pids" || true)
+  check "both windows share one web process" "$count" '. == 1'
+  since=$(ds_reports 0 | jq length)
+  # shellcheck disable=SC2086
+  kill -9 $pids
+  if r=$(wait_both_windows "$since" 45); then
+    ok "after the web process died, both windows' pages came back with their own bridge"
+  else
+    bad "after the web process died, both windows' pages came back (got $r)"
+  fi
+  app_alive && ok "the app runs on after its web process died" || bad "the app died with its web process"
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

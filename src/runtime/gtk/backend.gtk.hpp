@@ -99,6 +99,7 @@ class GtkBackend final : public Backend {
   void on_command_line(GApplicationCommandLine* command_line);
   void create_windows();
   void create_window(const WindowConfig& config);
+  WebKitWebView* process_sharer() const;
   void on_window_destroyed(const std::string& label);
   void render_app_menu(WindowEntry& entry);
   void refresh_menus();

@@ -107,7 +107,7 @@ struct Webview::Timer {
   std::function<void()> task;
 };
 
-Webview::Webview(GtkBackend& backend, std::string label, WebKitWebContext* context)
+Webview::Webview(GtkBackend& backend, std::string label, WebKitWebContext* context, WebKitWebView* related)
     : backend_(backend),
       content_(webkit_user_content_manager_new()),
       bridge_(backend.runtime(), std::move(label), *this) {
@@ -119,8 +119,10 @@ Webview::Webview(GtkBackend& backend, std::string label, WebKitWebContext* conte
   const std::string signal = std::string("script-message-with-reply-received::") + bridge::kHandlerName;
   g_signal_connect(content_.get(), signal.c_str(), G_CALLBACK(on_message), this);
 
+  // A related view brings its context with it.
   view_ = Ref<WebKitWebView>::sink(WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_.get(), nullptr)));
+      related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager", content_.get(), nullptr)
+              : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_.get(), nullptr)));
   // First to hear the view: it takes the service's outages before the handlers below see them.
   offline_ = std::make_unique<OfflineView>(view_.get(), bridge_.label(), backend.runtime().context().config.service_origin);
   g_signal_connect(view_.get(), "load-changed", G_CALLBACK(on_load_changed), this);

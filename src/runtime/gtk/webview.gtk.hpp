@@ -21,7 +21,9 @@ class GtkBackend;
 
 class Webview final : public bridge::Engine {
  public:
-  Webview(GtkBackend& backend, std::string label, WebKitWebContext* context);
+  // A view made with a related view shares its web process (and the context's network session);
+  // its scripts, reply handler and bridge stay its own.
+  Webview(GtkBackend& backend, std::string label, WebKitWebContext* context, WebKitWebView* related = nullptr);
   ~Webview() override;
   Webview(const Webview&) = delete;
   Webview& operator=(const Webview&) = delete;

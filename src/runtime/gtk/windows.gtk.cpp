@@ -120,7 +120,7 @@ void GtkBackend::create_window(const WindowConfig& config) {
                                                   runtime_->context().config.product_name,
                                                   [this, window](const MenuItem& item) { menu_item_activated(item, window); });
   }
-  entry->webview = std::make_unique<Webview>(*this, config.label, web_context_.get());
+  entry->webview = std::make_unique<Webview>(*this, config.label, web_context_.get(), process_sharer());
   gtk_box_pack_start(GTK_BOX(box), entry->webview->widget(), TRUE, TRUE, 0);
   answer_permission_requests(entry->webview->view(), runtime_->context().config.service_origin);
   notices_->follow(entry->webview->view());
@@ -178,6 +178,15 @@ void GtkBackend::create_window(const WindowConfig& config) {
   windows_[config.label] = std::move(entry);
   window_memory_->follow(stored.window, config);
   if (config.visible) gtk_window_present(stored.window);
+}
+
+// The windows' pages all come from the service, the user's own: one web process holds them all
+// (a second one measured 30-40 MiB more, and its memory checks wake as often again). A crash takes
+// every page with it; each webview reloads its own. Any view made so far will do: they share one.
+WebKitWebView* GtkBackend::process_sharer() const {
+  for (const auto& [label, entry] : windows_)
+    if (entry->webview) return entry->webview->view();
+  return nullptr;
 }
 
 void GtkBackend::on_load_finished(std::string_view label) {
