@@ -1513,6 +1513,35 @@ case_web_process_crash() {
   app_alive && ok "the app runs on after its web process died" || bad "the app died with its web process"
 }
 
+# A StatusNotifierItem host on Wayland (waybar's and most Wayland bars' way): the icon registers,
+# Activate toggles the panel (a layer surface), the exported menu is readable and Quit works; the
+# main window's close hides it, as a tray is there to bring it back.
+case_wayland_sni() {
+  ds_private_home
+  ds_start_wayland
+  ds_start_devservice "$service_bin" --redirect /login=/e2e/state
+  ds_start_sni_host "$sni_host" || { bad "the stand-in host starts"; return 0; }
+  start_app
+  wait_for "main page on Wayland" '.kind == "main-ready"' 60 >/dev/null || return 0
+  wait_sni_registrations 1 && ok "the tray icon registers on Wayland" || { bad "the tray icon registers on Wayland"; return 0; }
+  "$sni_host" activate 700 12
+  wait_for "Activate shows the tray panel" '.kind == "tray-visibility" and .outcome.value == true' 15 >/dev/null || return 0
+  [ "$(swaymsg -t get_tree | jq '[.. | objects | select(.app_id? == "zuvo" and .name? == "Zuvo Tray")] | length')" = 0 ] &&
+    ok "the panel is no ordinary window (a layer surface)" || bad "the panel is an ordinary window"
+  "$sni_host" activate 700 12
+  wait_for "a second Activate hides it" '.kind == "tray-visibility" and .outcome.value == false' 15 >/dev/null || true
+  local layout
+  layout=$("$sni_host" layout) || { bad "the exported menu is readable"; return 0; }
+  check "the exported menu is readable on Wayland" "$layout" '[.children[] | .label] | index("_Quit Zuvo") != null'
+  sni_click "Quit Zuvo" || return 0
+  local i status=0
+  for i in $(seq 100); do app_alive || break; sleep 0.1; done
+  if app_alive; then bad "Quit Zuvo ends the app"; return 0; fi
+  wait "$app_pid" || status=$?
+  [ "$status" -eq 0 ] && ok "Quit Zuvo from the exported menu ends the app" || bad "Quit Zuvo ends the app (status $status)"
+  no_criticals
+}
+
 type "case_$case_name" >/dev/null 2>&1 || { echo "unknown case: $case_name" >&2; exit 2; }
 "case_$case_name"
 echo "$case_name: $(failures) failed"

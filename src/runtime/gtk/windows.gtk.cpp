@@ -63,7 +63,7 @@ void GtkBackend::create_window(const WindowConfig& config) {
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(app_.get()));
   entry->window = window;
 
-  make_layer_panel(window, config);
+  const bool layer_panel = make_layer_panel(window, config);
   gtk_window_set_title(window, config.title.c_str());
   gtk_window_set_default_size(window, int(config.width), int(config.height));
   // GTK sizes a window it may not resize to its content's natural size, and a webview's natural size
@@ -77,7 +77,10 @@ void GtkBackend::create_window(const WindowConfig& config) {
     geometry.min_height = int(config.min_height.value_or(0));
     hints = GDK_HINT_MIN_SIZE;
   }
-  if (!config.resizable) {
+  // A layer surface is sized by its own request, and with a maximum size hint sway (measured on 1.7)
+  // never shows it: there the panel is simply not resizable, which keeps it at its size.
+  if (layer_panel) gtk_window_set_resizable(window, config.resizable);
+  if (!config.resizable && !layer_panel) {
     geometry.min_width = geometry.max_width = int(config.width);
     geometry.min_height = geometry.max_height = int(config.height);
     hints = GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE;
