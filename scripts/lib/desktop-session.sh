@@ -187,13 +187,13 @@ ds_start_devservice() {
 
 ds_reports() { curl -fsS "http://127.0.0.1:3000/reports?since=${1:-0}"; }
 
-# ds_wait_report JQ_FILTER SECONDS: prints the first report (its "report" member) for which the
-# filter is true, or fails after the given time.
+# ds_wait_report JQ_FILTER SECONDS [SINCE]: prints the first report ({seq, report}) after the first
+# SINCE (default 0) for whose "report" member the filter is true, or fails after the given time.
 ds_wait_report() {
-  local filter=$1 seconds=$2 deadline match
+  local filter=$1 seconds=$2 since=${3:-0} deadline match
   deadline=$(($(date +%s%N) / 1000000 + seconds * 1000))
   while [ $(($(date +%s%N) / 1000000)) -lt "$deadline" ]; do
-    match=$(ds_reports 0 | jq -c "[.[] | select(.report | $filter)] | first // empty" 2>/dev/null || true)
+    match=$(ds_reports "$since" | jq -c "[.[] | select(.report | $filter)] | first // empty" 2>/dev/null || true)
     if [ -n "$match" ]; then
       echo "$match"
       return 0

@@ -66,23 +66,41 @@ wait_for() {
 tray_hosts=xembed
 sni_host="$(dirname "$send_close")/zuvo-e2e-sni-host"
 
-# The number of reports so far: what wait_after waits beyond.
+# The number of reports so far: what wait_since and wait_after look past.
 report_count() { ds_reports 0 | jq length; }
 
-# wait_after SINCE DESCRIPTION JQ_FILTER SECONDS: like wait_for, among the reports from number SINCE on.
+# wait_after SINCE DESCRIPTION JQ_FILTER SECONDS: like wait_for, among the reports after the first
+# SINCE; prints the match's "report" member.
 wait_after() {
-  local since=$1 what=$2 filter=$3 seconds=$4 i match
-  for i in $(seq $((seconds * 10))); do
-    match=$(ds_reports "$since" | jq -c "[.[] | select(.report | $filter)] | first // empty" 2>/dev/null || true)
-    if [ -n "$match" ]; then
-      jq -c .report <<<"$match"
-      return 0
-    fi
-    sleep 0.1
-  done
+  local hit status=0
+  hit=$(wait_since "$@") || status=$?
+  jq -c .report <<<"$hit"
+  return "$status"
+}
+
+# wait_since SEQ DESCRIPTION JQ_FILTER SECONDS: like wait_for, among the reports after the first
+# SEQ; prints the match whole ({seq, report}).
+wait_since() {
+  local since=$1 what=$2 filter=$3 seconds=$4 hit
+  if hit=$(ds_wait_report "$filter" "$seconds" "$since"); then
+    echo "$hit"
+    return 0
+  fi
   bad "$what: no report within ${seconds}s"
-  echo '{}'
+  echo '{"seq": 0, "report": {}}'
   return 1
+}
+
+# app_ends DESCRIPTION: the app ends by itself within 10 s, with status 0.
+app_ends() {
+  local i status=0
+  for i in $(seq 100); do app_alive || break; sleep 0.1; done
+  if app_alive; then
+    bad "$1"
+    return 1
+  fi
+  wait "$app_pid" || status=$?
+  [ "$status" -eq 0 ] && ok "$1 (status 0)" || bad "$1 with status 0 (status $status)"
 }
 
 start_session() {
@@ -393,15 +411,7 @@ case_close_main_no_tray() {
   wait_for "main page" '.kind == "main-ready"' 60 >/dev/null || return 0
   find_main_window || return 0
   "$send_close" "$main_window"
-  local i status=0
-  for i in $(seq 100); do app_alive || break; sleep 0.1; done
-  if app_alive; then
-    bad "without a tray host closing the main window quits the app"
-    return 0
-  fi
-  wait "$app_pid" || status=$?
-  [ "$status" -eq 0 ] && ok "without a tray host closing the main window quits the app (status 0)" ||
-    bad "without a tray host closing the main window quits with status 0 (status $status)"
+  app_ends "without a tray host closing the main window quits the app" || return 0
   [ "$(grep -c "This desktop shows no tray icons, so Zuvo cannot show its tray icon" "$DS_TMP/app.log")" = 1 ] &&
     ok "the app says once on standard error why it quit" || bad "the app says once why it quit ($(cat "$DS_TMP/app.log"))"
 }
@@ -1128,23 +1138,6 @@ case_wayland_deep_link() {
 
 # ---- window keys: reload, zoom, find (the page /e2e/keys reports loads, its size, selections) ----
 
-# wait_since SEQ DESCRIPTION JQ_FILTER SECONDS: like wait_for, among the reports after the first
-# SEQ; prints the match whole ({seq, report}).
-wait_since() {
-  local since=$1 what=$2 filter=$3 seconds=$4 deadline match
-  deadline=$(($(date +%s) + seconds))
-  while [ "$(date +%s)" -le "$deadline" ]; do
-    match=$(ds_reports "$since" | jq -c "[.[] | select(.report | $filter)] | first // empty" 2>/dev/null || true)
-    if [ -n "$match" ]; then
-      echo "$match"
-      return 0
-    fi
-    sleep 0.1
-  done
-  bad "$what: no report within ${seconds}s"
-  echo '{"seq": 0, "report": {}}'
-  return 1
-}
 
 # Starts the app on the keys page and gives the page the keyboard, as a click into it would.
 start_keys_page() {
@@ -1354,11 +1347,7 @@ case_tray_sni_menu() {
   find_main_window && ok "Open Zuvo brings the closed main window back"
 
   sni_click "Quit Zuvo" || return 0
-  local status=0
-  for i in $(seq 100); do app_alive || break; sleep 0.1; done
-  if app_alive; then bad "Quit Zuvo ends the app"; return 0; fi
-  wait "$app_pid" || status=$?
-  [ "$status" -eq 0 ] && ok "Quit Zuvo ends the app with status 0" || bad "Quit Zuvo ends the app with status 0 (got $status)"
+  app_ends "Quit Zuvo ends the app"
 }
 
 # The icon follows the tray hosts as they come and go, and a desktop without any is told once.
@@ -1534,11 +1523,7 @@ case_wayland_sni() {
   layout=$("$sni_host" layout) || { bad "the exported menu is readable"; return 0; }
   check "the exported menu is readable on Wayland" "$layout" '[.children[] | .label] | index("_Quit Zuvo") != null'
   sni_click "Quit Zuvo" || return 0
-  local i status=0
-  for i in $(seq 100); do app_alive || break; sleep 0.1; done
-  if app_alive; then bad "Quit Zuvo ends the app"; return 0; fi
-  wait "$app_pid" || status=$?
-  [ "$status" -eq 0 ] && ok "Quit Zuvo from the exported menu ends the app" || bad "Quit Zuvo ends the app (status $status)"
+  app_ends "Quit Zuvo from the exported menu ends the app" || return 0
   no_criticals
 }
 
