@@ -10,20 +10,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${ZUVO_BUILD_DIR:-$root/build}"
 rounds=${1:-5}
-# shellcheck source=../scripts/lib/desktop-session.sh
-source "$root/scripts/lib/desktop-session.sh"
-if [ -z "${DS_BUS:-}" ]; then
-  "$root/scripts/install-deps"
-  cmake -S "$root" -B "$build" -DZUVO_DEV_BUILD=ON >/dev/null
-  cmake --build "$build" -j2 --target zuvo zuvo-devservice zuvo-bench-bare-webview >/dev/null
-fi
-ds_isolate bash "$0" "$@"
-trap ds_cleanup EXIT
-ds_private_home
-ds_start_xvfb
+# shellcheck source=desktop-bench.sh
+source "$root/bench/desktop-bench.sh"
+bench_session "$@"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 # run_one PROGRAM... : starts it, waits for the next matching report, stops it; prints the entry.
 run_until() {

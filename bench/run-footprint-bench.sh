@@ -19,22 +19,13 @@ build="${ZUVO_BUILD_DIR:-$root/build}"
 rounds=${1:-3}
 idle_s=${ZUVO_BENCH_IDLE_S:-30}
 settle_s=${ZUVO_BENCH_SETTLE_S:-10}
-# shellcheck source=../scripts/lib/desktop-session.sh
-source "$root/scripts/lib/desktop-session.sh"
-if [ -z "${DS_BUS:-}" ] && [ "${ZUVO_BENCH_BUILD:-1}" = 1 ]; then
-  "$root/scripts/install-deps"
-  cmake -S "$root" -B "$build" -DZUVO_DEV_BUILD=ON >/dev/null
-  cmake --build "$build" -j2 --target zuvo zuvo-devservice zuvo-bench-bare-webview >/dev/null
-fi
-ds_isolate bash "$0" "$@"
-trap ds_cleanup EXIT
-ds_private_home
-ds_start_xvfb
+# shellcheck source=desktop-bench.sh
+source "$root/bench/desktop-bench.sh"
+bench_session "$@"
 # The app's tray icon needs a host to live in, as on a desktop; the host is not counted.
 ds_start_tray_host
 ds_start_devservice "$build/bin/zuvo-devservice"
 
-median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 tree() { echo "$1"; ds_descendants "$1"; }
 
