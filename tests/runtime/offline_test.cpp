@@ -71,6 +71,7 @@ TEST(Offline, RetryAfterReadsSecondsAndImfDates) {
       {"Mon, 07 Nov 1994 08:49:37 GMT", 86400s},
       {"Sun, 06 Nov 1994 08:49:37 GMT", 0s},
       {"Sat, 05 Nov 1994 08:49:37 GMT", 0s},  // already past
+      {"Sun, 06 Nov 3988 08:49:37 GMT", sys_days(3988y / November / 6) - sys_days(1994y / November / 6)},  // past the clock's own range
       {"-1", std::nullopt},
       {"1.5", std::nullopt},
       {"", std::nullopt},

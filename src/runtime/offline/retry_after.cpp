@@ -47,7 +47,7 @@ std::optional<unsigned> index_of(const std::array<std::string_view, N>& names, s
 }
 
 // "Sun, 06 Nov 1994 08:49:37 GMT": fixed positions, exact case, as the form prescribes.
-std::optional<system_clock::time_point> imf_fixdate(std::string_view text) {
+std::optional<sys_seconds> imf_fixdate(std::string_view text) {
   static constexpr std::array<std::string_view, 7> kDays{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
   static constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -74,9 +74,12 @@ std::optional<seconds> parse_retry_after(std::string_view value, system_clock::t
   if (auto delta = delta_seconds(value)) return delta;
   const auto when = imf_fixdate(value);
   if (!when) return std::nullopt;
-  if (*when <= now) return seconds(0);
-  // Rounded up: coming back a moment early would only earn another refusal.
-  return ceil<seconds>(*when - now);
+  // In whole seconds throughout: a date centuries ahead is past what the clock's own (nanosecond)
+  // ticks can hold. Against the second `now` is in, the difference is already rounded up: coming
+  // back a moment early would only earn another refusal.
+  const auto now_s = floor<seconds>(now);
+  if (*when <= now_s) return seconds(0);
+  return *when - now_s;
 }
 
 }  // namespace zuvo::runtime::offline
