@@ -215,6 +215,12 @@ def update_unpack_seeds():
     return {b"\0" + gzip.compress(a, mtime=0) for a in archives} | {b"\1" + a for a in archives}
 
 
+def web_answers_seeds():
+    return {"120", " 3 ", "0", "99999999999999", "Sun, 06 Nov 1994 08:49:37 GMT", "Fri, 18 Dec 2026 12:00:00 GMT",
+            'attachment; filename="brand-kit.zip"', "inline", "Attachment", "attachments",
+            "Export ready\nYour brand kit is \u2026 done", b"\x00\x7f\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"}
+
+
 TARGETS = {
     "url": url_seeds,
     "bridge_protocol": bridge_protocol_seeds,
@@ -225,6 +231,7 @@ TARGETS = {
     "menu_state": menu_state_seeds,
     "update_manifest": update_manifest_seeds,
     "update_unpack": update_unpack_seeds,
+    "web_answers": web_answers_seeds,
 }
 
 
